@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The one fatal error record of the process and the reporter that prints it and ends the
+// process. No routine returns an error: it fills the record and calls GEOERR.
+namespace geo {
+
+struct ErrorRecord {
+    std::int32_t errorKind = 0;
+    std::int32_t errorValue = 0;
+    char routineName[12];
+    char limitName[12];
+    char blockName[12];
+    char messageLines[10][60];
+
+    ErrorRecord();  // all texts blank
+};
+
+ErrorRecord& errorRecord();
+
+/// Prints the error held in the record, then ends the process as CANCELR does.
+[[noreturn]] void GEOERR();
+/// Prints " >>>> CANCELR - ABNORMAL END" and ends the process with a failure status.
+[[noreturn]] void CANCELR();
+
+/// Kind 9: one message line, printed as 60 characters.
+[[noreturn]] void fatalMessage(std::string_view routine, std::string_view line);
+/// Kind 1: a line id missing from the coordinate file.
+[[noreturn]] void fatalMissingLine(std::string_view routine, std::int32_t lineId);
+/// Kind 2: a limit of a shared data block was exceeded.
+[[noreturn]] void fatalBlockLimit(std::string_view routine, std::string_view limit, std::int32_t value,
+                                  std::string_view block);
+/// Kind 6: the caller's array is too small.
+[[noreturn]] void fatalCallerDimension(std::string_view routine, std::string_view argument);
+/// Fills the record's fields for `kind` and reports it.
+[[noreturn]] void fatal(std::int32_t kind, std::string_view routine, std::int32_t value = 0,
+                        std::string_view limit = {}, std::string_view block = {});
+
+/// The lines GEOERR prints for the record, without the CANCELR line.
+std::string errorReport(const ErrorRecord& record);
+
+/// Writes one record (line) to standard output.
+void printLine(std::string_view line);
+
+}  // namespace geo
