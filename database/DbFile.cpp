@@ -123,6 +123,29 @@ std::string readOnlyUntilDeleted(const std::string& why, const std::string& lock
            " lets it be written.";
 }
 
+// Why a leftover lock file was not taken over, with the system's reason from the step named.
+std::string notTakenOver(const db::FileLock::Hindrance& hindrance)
+{
+    const std::string reason = std::string(" (") + std::strerror(hindrance.error) + ").";
+    const char* guardCannot = nullptr;
+    switch (hindrance.step) {
+    case db::FileLock::Step::None:
+    case db::FileLock::Step::Remove:
+        return "nor can you remove it" + reason;
+    case db::FileLock::Step::MakeGuard:
+        guardCannot = "made";
+        break;
+    case db::FileLock::Step::OpenGuard:
+        guardCannot = "opened";
+        break;
+    case db::FileLock::Step::LockGuard:
+        guardCannot = "locked";
+        break;
+    }
+    return "nor can you take it over: " + hindrance.file + ", which lets one instance at a time take it over, cannot be " +
+           guardCannot + reason;
+}
+
 }  // namespace
 
 std::string resolvedPath(const std::string& path)
@@ -263,8 +286,8 @@ bool lockDB(const DbFile& db, const std::string& path, DbLock& lock, const std::
         // Held shared, it keeps every other instance out; this one may only read.
         const std::string why = "The lock file " + lockFile +
                                 " is left over: no instance of the program holds it, but you may only read it, "
-                                "and its network folder locks a file only for those who may write it; nor can "
-                                "you remove it (" + std::strerror(errno) + ").";
+                                "and its network folder locks a file only for those who may write it; " +
+                                notTakenOver(lock.name.hindrance());
         if (purpose == LockFor::Replacing) {
             lock.name.release();
             return refuse(db::kErrCantOpen,

@@ -1,11 +1,15 @@
 #include "FileLock.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <mutex>
+#include <random>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -16,17 +20,71 @@ namespace {
 std::mutex s_heldMutex;
 std::set<std::pair<dev_t, ino_t>> s_heldFiles;
 
-// Whether another process holds a lock on the open file that an exclusive lock on the whole of it
-// would meet, which is seen where flock is a byte-range lock: EWOULDBLOCK when one does, 0 when
-// none does, else the system's reason for not telling.
-int lockedByAnother(int fd)
+// How long a taker waits for another taker, who holds a file for a moment only.
+constexpr auto kTakersWait = std::chrono::seconds(2);
+
+// Whether another open file holds a lock on the open file `fd` that a lock of `type` on the whole
+// of it would meet, which is seen where flock is a byte-range lock. Asked as the open file itself
+// (F_OFD_GETLK): the NFS client gives a flock lock the open file as its owner, and the server,
+// comparing owners, leaves out this descriptor's own lock, which a question asked as the process
+// (F_GETLK) would count as another's. EWOULDBLOCK when one does, 0 when none does, else the
+// system's reason for not telling.
+int lockedByAnother(int fd, short type)
 {
     struct flock probe {};
-    probe.l_type = F_WRLCK;
+    probe.l_type = type;
     probe.l_whence = SEEK_SET;  // from the start to the end, however it grows
-    if (::fcntl(fd, F_GETLK, &probe) != 0)
+    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0)
         return errno;
     return probe.l_type == F_UNLCK ? 0 : EWOULDBLOCK;
+}
+
+// flock's refusal of a lock another holds, EWOULDBLOCK, which the SMB client gives as EACCES.
+int refusal(int error)
+{
+    return error == EACCES || error == EAGAIN ? EWOULDBLOCK : error;
+}
+
+// Waits a moment of a length of its own, so that two takers who met do not meet again.
+void waitAMoment()
+{
+    thread_local std::minstd_rand random(std::random_device{}());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % 10));
+}
+
+// Makes the file `path`, which must not be there yet, with the access of `like` from the moment
+// it bears that name: made under a name of its own beside it, given that access, then linked to
+// `path`, so that nobody meets it narrower than `like` (a umask of 077, another member opening at
+// the same moment). Where the file system keeps no hard links it is made at `path` itself. A
+// descriptor open for reading and writing, else -1 and errno (EEXIST when a file is there).
+int makeLockFile(const std::string& path, const std::string& like)
+{
+    static std::atomic<unsigned> s_drafts{0};
+    const std::string mine = path + ".tmp." + std::to_string(::getpid()) + ".";
+    for (int tries = 0; tries < 8; ++tries) {
+        const std::string draft = mine + std::to_string(s_drafts++);
+        const int fd = ::open(draft.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;  // another process of this number left it
+        if (fd < 0)
+            return -1;
+        takeAccessOf(fd, like);
+        const int linked = ::link(draft.c_str(), path.c_str()) == 0 ? 0 : errno;
+        ::unlink(draft.c_str());
+        if (linked == 0)
+            return fd;
+        ::close(fd);
+        if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS) {
+            errno = linked;
+            return -1;
+        }
+        const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (made >= 0)
+            takeAccessOf(made, like);
+        return made;
+    }
+    errno = EAGAIN;
+    return -1;
 }
 
 }  // namespace
@@ -48,8 +106,9 @@ FileLock::~FileLock()
 }
 
 FileLock::FileLock(FileLock&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_own(other.m_own), m_shared(other.m_shared),
-      m_path(std::move(other.m_path)), m_dev(other.m_dev), m_ino(other.m_ino)
+    : m_fd(std::exchange(other.m_fd, -1)), m_own(other.m_own), m_hold(other.m_hold),
+      m_path(std::move(other.m_path)), m_dev(other.m_dev), m_ino(other.m_ino),
+      m_hindrance(std::move(other.m_hindrance))
 {
 }
 
@@ -59,10 +118,11 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept
         release();
         m_fd = std::exchange(other.m_fd, -1);
         m_own = other.m_own;
-        m_shared = other.m_shared;
+        m_hold = other.m_hold;
         m_path = std::move(other.m_path);
         m_dev = other.m_dev;
         m_ino = other.m_ino;
+        m_hindrance = std::move(other.m_hindrance);
     }
     return *this;
 }
@@ -73,24 +133,25 @@ FileLock::Outcome FileLock::acquire(const std::string& path, const std::string& 
     // A holder removes the file as it lets go: a lock won on a file no longer at the path
     // excludes nobody, so it is taken again on the file that is there now.
     for (int tries = 0; tries < 8; ++tries) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = makeLockFile(path, like);
         const bool made = fd >= 0;
-        if (made)
-            takeAccessOf(fd, like);
-        if (!made && errno == EEXIST)
+        const int cannotMake = made ? 0 : errno;
+        if (!made)
             fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) {
-            const int cannotMake = errno;
+        if (fd < 0)
             fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // one left where nothing can be made
-            if (fd < 0) {
-                struct stat there {};
-                const bool exists = ::lstat(path.c_str(), &there) == 0;
-                errno = exists ? errno : cannotMake;
-                if (exists)
-                    return Outcome::CannotOpen;
-                return cannotMake == EACCES || cannotMake == EROFS || cannotMake == EPERM ? Outcome::ReadOnlyFolder
-                                                                                          : Outcome::Failed;
+        if (fd < 0) {
+            const int cannotOpen = errno;
+            struct stat there {};
+            if (::lstat(path.c_str(), &there) == 0) {
+                errno = cannotOpen;
+                return Outcome::CannotOpen;
             }
+            if (cannotOpen == ENOENT && cannotMake == EEXIST)
+                continue;  // let go meanwhile
+            errno = cannotMake;
+            return cannotMake == EACCES || cannotMake == EROFS || cannotMake == EPERM ? Outcome::ReadOnlyFolder
+                                                                                      : Outcome::Failed;
         }
         const Outcome outcome = lock(fd, path, Kind::LockFile);
         if (outcome == Outcome::Failed && made && errno != ESTALE) {
@@ -107,43 +168,114 @@ FileLock::Outcome FileLock::acquire(const std::string& path, const std::string& 
 
 FileLock::Outcome FileLock::takeOver(const std::string& like)
 {
-    if (!shared()) {
+    m_hindrance = {};
+    if (m_fd < 0 || m_hold != Hold::Open) {
         errno = EINVAL;
         return Outcome::Failed;
     }
     const std::string path = m_path;
-    // Takers remove the file one at a time: another could remove the file a taker has just made.
+    const std::string guardPath = path + "-takeover";
+    // Takers take it over one at a time: another could remove the file a taker has just made.
     FileLock guard;
-    const Outcome guarded = guard.acquire(path + "-takeover", like);
-    int e = errno;
-    if (guarded != Outcome::Held) {
-        guard.release();
-        if (guarded == Outcome::Busy)
-            release();
-        errno = e;
-        return guarded == Outcome::Busy ? Outcome::Busy : Outcome::Unheld;
+    const Outcome guarded = guard.acquireGuard(guardPath, like);
+    const int guardError = errno;
+    if (guarded == Outcome::Busy) {
+        release();
+        errno = EWOULDBLOCK;
+        return Outcome::Busy;
     }
-    // Held shared here, it can be held by nobody else; an instance holding it shared meanwhile
-    // (reading the database) keeps it.
-    Outcome outcome = Outcome::Unheld;
-    struct stat named {};
-    if (const int others = lockedByAnother(m_fd); others != 0) {
-        release();
-        outcome = others == EWOULDBLOCK ? Outcome::Busy : Outcome::Failed;
-        e = others;
-    } else if (::stat(path.c_str(), &named) == 0 && (named.st_dev != m_dev || named.st_ino != m_ino)) {
-        outcome = acquire(path, like);  // another file took its place
-        e = errno;
-    } else if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        e = errno;  // still held shared
-    } else {
-        release();
+    Outcome outcome = Outcome::Failed;
+    for (int tries = 0; tries < 8; ++tries) {
+        // Under the guard a lock on it is a holder's, since takers ask only under the guard.
+        outcome = holdShared(guarded != Outcome::Held);
+        if (outcome == Outcome::Failed && errno == ESTALE) {
+            outcome = acquire(path, like);  // another file took its place
+            if (outcome == Outcome::Unheld)
+                continue;
+            break;
+        }
+        if (outcome != Outcome::Unheld)
+            break;
+        if (guarded != Outcome::Held) {
+            m_hindrance = {guarded == Outcome::ReadOnlyFolder ? Step::MakeGuard
+                           : guarded == Outcome::CannotOpen   ? Step::OpenGuard
+                                                              : Step::LockGuard,
+                           guardPath, guardError};
+            break;
+        }
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            m_hindrance = {Step::Remove, path, errno};
+            break;
+        }
+        // Removed while held, so that no taker meets it as nobody's; taken anew.
+        m_hold = Hold::Open;
         outcome = acquire(path, like);
-        e = errno;
+        if (outcome != Outcome::Unheld)
+            break;
     }
+    int e = errno;
+    if (outcome == Outcome::Unheld && m_hold != Hold::Shared) {
+        release();  // open but never held: no file stayed long enough to be held
+        outcome = Outcome::Failed;
+        e = EAGAIN;
+    }
+    if (outcome == Outcome::Unheld)
+        e = m_hindrance.error;
     guard.release();
     errno = e;
     return outcome;
+}
+
+FileLock::Outcome FileLock::acquireGuard(const std::string& path, const std::string& like)
+{
+    const auto until = std::chrono::steady_clock::now() + kTakersWait;
+    for (;;) {
+        Outcome outcome = acquire(path, like);
+        if (outcome == Outcome::Unheld)
+            outcome = holdShared(true);  // one left over: held by nobody else, it guards as well
+        if (outcome == Outcome::Unheld) {
+            m_own = true;  // and is removed as a leftover lock file is taken over
+            return Outcome::Held;
+        }
+        const bool again = outcome == Outcome::Busy || (outcome == Outcome::Failed && errno == ESTALE);
+        if (!again || std::chrono::steady_clock::now() >= until)
+            return outcome;
+        waitAMoment();
+    }
+}
+
+// Holds the lock file, open and not yet held, shared where no other open file holds it and while
+// it is still the file at its path: Unheld. One another holds is Busy, at once or, when
+// `waitForTakers`, once it has stayed so for a while: two takers who meet each see the other's
+// lock, and each lets go and asks again a moment later. Failed with ESTALE when another file took
+// its place. Anything but Unheld lets the file go.
+FileLock::Outcome FileLock::holdShared(bool waitForTakers)
+{
+    const auto until = std::chrono::steady_clock::now() + kTakersWait;
+    for (;;) {
+        int e = ::flock(m_fd, LOCK_SH | LOCK_NB) == 0 ? lockedByAnother(m_fd, F_WRLCK) : refusal(errno);
+        if (e == 0 && !stillAtPath())
+            e = ESTALE;
+        if (e == 0) {
+            m_hold = Hold::Shared;
+            return Outcome::Unheld;
+        }
+        ::flock(m_fd, LOCK_UN);
+        if (e == EWOULDBLOCK && waitForTakers && std::chrono::steady_clock::now() < until) {
+            waitAMoment();
+            continue;
+        }
+        release();
+        errno = e;
+        return e == EWOULDBLOCK ? Outcome::Busy : Outcome::Failed;
+    }
+}
+
+bool FileLock::stillAtPath() const
+{
+    struct stat locked {}, named {};
+    return ::fstat(m_fd, &locked) == 0 && ::stat(m_path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+           locked.st_ino == named.st_ino;
 }
 
 FileLock::Outcome FileLock::acquireFile(const std::string& path)
@@ -170,14 +302,14 @@ FileLock::Outcome FileLock::acquireFile(const std::string& path)
 // when another file has taken its place.
 FileLock::Outcome FileLock::lock(int fd, const std::string& path, Kind kind)
 {
-    bool shared = false;
+    Hold hold = Hold::Exclusive;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int e = errno;
-        // Where flock is a byte-range lock, an exclusive one needs a descriptor open for writing;
-        // a shared one tells a lock file another holds from one nobody holds.
+        int e = refusal(errno);
+        // Where flock is a byte-range lock, an exclusive one needs a descriptor open for writing:
+        // a lock file nobody holds exclusively is kept open for takeOver.
         if (e == EBADF && kind == Kind::LockFile && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
-            shared = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
-            e = shared ? lockedByAnother(fd) : errno;
+            hold = Hold::Open;
+            e = lockedByAnother(fd, F_RDLCK);
         }
         if (e != 0) {
             ::close(fd);
@@ -197,12 +329,12 @@ FileLock::Outcome FileLock::lock(int fd, const std::string& path, Kind kind)
         s_heldFiles.insert({locked.st_dev, locked.st_ino});
     }
     m_fd = fd;
-    m_own = kind == Kind::LockFile && !shared;
-    m_shared = shared;
+    m_own = kind == Kind::LockFile && hold == Hold::Exclusive;
+    m_hold = hold;
     m_path = path;
     m_dev = locked.st_dev;
     m_ino = locked.st_ino;
-    return shared ? Outcome::Unheld : Outcome::Held;
+    return hold == Hold::Exclusive ? Outcome::Held : Outcome::Unheld;
 }
 
 void FileLock::release() noexcept
@@ -210,14 +342,18 @@ void FileLock::release() noexcept
     if (m_fd < 0)
         return;
     if (m_own) {
-        ::unlink(m_path.c_str());  // while still held, so nobody locks the file being removed
-    } else if (!m_shared) {
+        // While still held, so nobody locks the file being removed; one held shared is removed
+        // only while it is at its path, where nobody else can have removed it meanwhile.
+        if (m_hold == Hold::Exclusive || stillAtPath())
+            ::unlink(m_path.c_str());
+    } else if (m_hold == Hold::Exclusive) {
         const std::lock_guard guard(s_heldMutex);
         s_heldFiles.erase({m_dev, m_ino});
     }
     ::close(m_fd);
     m_fd = -1;
-    m_shared = false;
+    m_own = false;
+    m_hold = Hold::Exclusive;
     m_path.clear();
 }
 

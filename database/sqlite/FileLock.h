@@ -17,6 +17,13 @@ void takeAccessOf(int fd, const std::string& like, mode_t kept = 0);
 class FileLock {
 public:
     enum class Outcome { Held, Busy, ReadOnlyFolder, CannotOpen, Failed, Unheld };
+    // Why takeOver left a lock file Unheld: the step that failed, on which file, and its errno.
+    enum class Step { None, Remove, MakeGuard, OpenGuard, LockGuard };
+    struct Hindrance {
+        Step step = Step::None;
+        std::string file;
+        int error = 0;
+    };
 
     FileLock() = default;
     ~FileLock();
@@ -25,19 +32,21 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    /// Takes the lock on the lock file `path` without waiting, a file made here taking the
-    /// access of the file `like` (takeAccessOf): Busy when another holds it, ReadOnlyFolder when
-    /// the file is missing and cannot be made there (read-only folder or media), CannotOpen when
-    /// it is there but cannot be opened (another user's), Failed when the file system keeps no
-    /// locks or on any other error (errno tells which). Unheld when it is there and nobody holds
-    /// it, but it opens only for reading where flock is a byte-range lock (NFS, SMB), whose
-    /// exclusive kind needs a descriptor open for writing: it is then held shared, which keeps
-    /// out whoever else would lock it, and takeOver may replace it.
+    /// Takes the lock on the lock file `path` without waiting, a file made here having the
+    /// access of the file `like` (takeAccessOf) from the moment it bears that name: Busy when
+    /// another holds it, ReadOnlyFolder when the file is missing and cannot be made there
+    /// (read-only folder or media), CannotOpen when it is there but cannot be opened (another
+    /// user's), Failed when the file system keeps no locks or on any other error (errno tells
+    /// which). Unheld when it is there and nobody holds it exclusively, but it opens only for
+    /// reading where flock is a byte-range lock (NFS), whose exclusive kind needs a descriptor
+    /// open for writing: it is kept open, not yet held, for takeOver.
     Outcome acquire(const std::string& path, const std::string& like = {});
-    /// After Unheld: removes the lock file nobody holds and takes a lock file of its own there,
-    /// one instance of the program at a time (through "<path>-takeover", made and removed as
-    /// a lock file). Unheld, still held shared, when this user cannot remove it (errno tells why);
-    /// otherwise as acquire.
+    /// After Unheld: removes the lock file where no other instance holds it and takes a lock
+    /// file of its own there, one instance of the program at a time (through "<path>-takeover",
+    /// made and removed as a lock file; one left over is held and removed as this one is).
+    /// Busy when another instance holds it, shared or not. Unheld, held shared, which keeps
+    /// every other instance out, when it cannot be taken over (hindrance tells why); otherwise
+    /// as acquire.
     Outcome takeOver(const std::string& like);
     /// Takes the lock on the existing file at `path` itself, which is neither made nor removed;
     /// CannotOpen when it cannot be opened for reading. Its descriptor stays open until release,
@@ -47,20 +56,27 @@ public:
     Outcome acquireFile(const std::string& path);
     bool held() const { return m_fd >= 0; }
     /// Held shared only (after Unheld): another instance is kept out, but this one must not write.
-    bool shared() const { return m_fd >= 0 && m_shared; }
+    bool shared() const { return m_fd >= 0 && m_hold != Hold::Exclusive; }
+    /// What kept the last takeOver from taking the lock file over.
+    const Hindrance& hindrance() const { return m_hindrance; }
     /// Lets the lock go, removing a lock file of its own; nothing when none is held.
     void release() noexcept;
 
 private:
     enum class Kind { LockFile, TheFile };
+    enum class Hold { Exclusive, Shared, Open };  // Open: there, not yet held
     Outcome lock(int fd, const std::string& path, Kind kind);
+    Outcome holdShared(bool waitForTakers);
+    Outcome acquireGuard(const std::string& path, const std::string& like);
+    bool stillAtPath() const;
 
     int m_fd = -1;
-    bool m_own = false;     // a lock file of its own, removed when let go
-    bool m_shared = false;  // a lock file nobody held, held shared and left where it is
+    bool m_own = false;  // a lock file of its own, or a guard left over, removed when let go
+    Hold m_hold = Hold::Exclusive;
     std::string m_path;
     dev_t m_dev = 0;
     ino_t m_ino = 0;
+    Hindrance m_hindrance;
 };
 
 }  // namespace db

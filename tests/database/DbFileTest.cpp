@@ -51,6 +51,7 @@ const User kRoot{0, 0, {0}};
 const User kNobody{65534, 65534, {65534}};
 const User kAnna{60001, 60001, {kTeam}};         // two members of the team, each with a group of her own
 const User kBruno{60002, 60002, {kTeam}};
+const User kCarla{60003, 60003, {kTeam}};        // a third member
 
 // A user without root's rights, which would hide what a file's modes refuse: nobody when the tests
 // run as root, else the runner.
@@ -633,42 +634,70 @@ std::string lockedToReplace(const fs::path& path, const User& user, const fs::pa
 // Two members of a team share a database in the team's folder, on a local disk and in an NFS
 // folder (where the test program's statfs and flock answer as an NFS client does): whoever may
 // write the database may lock it, so a second instance is refused as open there whoever runs
-// it; a lock file a killed member left is taken over where the next member may remove it, else
-// the database opens read-only saying why and what to delete, and still keeps others out.
+// it; a lock file a killed member left, and the guard of a takeover one left, are taken over
+// where the next member may remove them, else the database opens read-only saying why and what
+// to delete, and still keeps every other member out.
 TEST(DbFile, ATeamsDatabaseLocksForEveryMemberAsOnALocalDisk)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the team's users and groups need root";
     const std::string leftover = "is left over: no instance of the program holds it, but you may only read it, "
-                                 "and its network folder locks a file only for those who may write it; nor can you "
-                                 "remove it (" + std::string(std::strerror(EPERM)) + ").";
+                                 "and its network folder locks a file only for those who may write it; ";
+    const std::string cannotRemove = "nor can you remove it (" + std::string(std::strerror(EPERM)) + ").";
+    // The guard's path, not known yet, stands as "<guard>".
+    const std::string kTakeOverGuard = "nor can you take it over: <guard>, which lets one instance at a time take it "
+                                       "over, cannot be opened (";
+    // How a killed member left the lock file and the guard of a takeover: as made, or as an
+    // earlier version made them (0644, in their maker's own group), or only for their maker (0600).
+    enum class Left { Made, Earlier, Private };
     const struct {
         const char* name;
         bool network;
-        mode_t folderMode;   // of the team's folder, root's in the team's group
-        mode_t dbMode;       // of the database, the first member's in the team's group
-        bool earlierLock;    // the lock file as an earlier version made it: 0644, in its maker's own group
-        bool replaceable;    // whether the next member may lock it to replace it, once the first was killed
-        const char* taken;   // what the next member's open came to then
-        std::string said;    // what it said, "" for nothing
-        const char* stored;  // the notices in the database once the next member closed it
+        mode_t folderMode;    // of the team's folder, root's in the team's group
+        mode_t dbMode;        // of the database, the first member's in the team's group
+        User first, next;     // the member who was killed with the database open, the one who opens it next
+        const char* firstTaken;  // what the first member's open came to
+        Left lock;            // the lock file the first member left
+        Left guard;           // the guard of a takeover left beside it too, unless Made (none)
+        std::string notTaken; // why the next member cannot take the lock file over, "" when they can
+        const char* taken;    // what the next member's open came to then
+        std::string said;     // a part of what it said, "" for nothing
+        const char* stored;   // the notices in the database once the next member closed it
     } rows[] = {
-        {"a local folder with the setgid bit", false, 02775, 0664, false, true, "opened 1 read-only 0 saved 1", "",
+        {"a local folder with the setgid bit", false, 02775, 0664, kAnna, kBruno, "opened 1 read-only 0 saved 1",
+         Left::Made, Left::Made, "", "opened 1 read-only 0 saved 1", "", "F;K;"},
+        {"an NFS folder with the setgid bit", true, 02775, 0664, kAnna, kBruno, "opened 1 read-only 0 saved 1",
+         Left::Made, Left::Made, "", "opened 1 read-only 0 saved 1", "", "F;K;"},
+        {"an NFS folder with the setgid bit, the lock file as an earlier version made it", true, 02775, 0664, kAnna,
+         kBruno, "opened 1 read-only 0 saved 1", Left::Earlier, Left::Made, "", "opened 1 read-only 0 saved 1", "",
          "F;K;"},
-        {"an NFS folder with the setgid bit", true, 02775, 0664, false, true, "opened 1 read-only 0 saved 1", "",
+        {"an NFS folder with the setgid bit, a database only its owner may write, left by a member who may read it",
+         true, 02775, 0644, kBruno, kAnna, "opened 1 read-only 1 saved 0", Left::Made, Left::Made, "",
+         "opened 1 read-only 0 saved 1", "", "F;"},
+        {"an NFS folder with the setgid bit, the guard of a takeover left over too", true, 02775, 0664, kAnna, kBruno,
+         "opened 1 read-only 0 saved 1", Left::Earlier, Left::Earlier, "", "opened 1 read-only 0 saved 1", "",
          "F;K;"},
-        {"an NFS folder with the setgid bit, the lock file as an earlier version made it", true, 02775, 0664, true,
-         true, "opened 1 read-only 0 saved 1", "", "F;K;"},
-        {"a local sticky folder, the lock file as an earlier version made it", false, 03775, 0664, true, true,
-         "opened 1 read-only 0 saved 1", "", "F;K;"},
-        {"an NFS sticky folder, the lock file as an earlier version made it", true, 03775, 0664, true, false,
-         "opened 1 read-only 1 saved 0", leftover, "K;"},
-        {"an NFS sticky folder, a database only its owner may write", true, 03775, 0644, false, false,
-         "opened 1 read-only 1 saved 0", "", "K;"},
-        {"a local folder without the setgid bit, where the log stays the first member's", false, 0775, 0664, false,
-         true, "opened 1 read-only 1 saved 0", "notices.mdb-wal cannot be written by you.", "K;"},
-        {"an NFS folder without the setgid bit, where the log stays the first member's", true, 0775, 0664, false,
-         true, "opened 1 read-only 1 saved 0", "notices.mdb-wal cannot be written by you.", "K;"},
+        {"an NFS folder with the setgid bit, the guard of a takeover left over only for its maker", true, 02775, 0664,
+         kAnna, kBruno, "opened 1 read-only 0 saved 1", Left::Earlier, Left::Private,
+         kTakeOverGuard + std::string(std::strerror(EACCES)) + ").", "opened 1 read-only 1 saved 0",
+         kTakeOverGuard + std::string(std::strerror(EACCES)) + ").", "K;"},
+        {"a local sticky folder, the lock file as an earlier version made it", false, 03775, 0664, kAnna, kBruno,
+         "opened 1 read-only 0 saved 1", Left::Earlier, Left::Made, "", "opened 1 read-only 0 saved 1", "", "F;K;"},
+        {"an NFS sticky folder, the lock file as an earlier version made it", true, 03775, 0664, kAnna, kBruno,
+         "opened 1 read-only 0 saved 1", Left::Earlier, Left::Made, cannotRemove, "opened 1 read-only 1 saved 0",
+         cannotRemove, "K;"},
+        {"an NFS sticky folder, a database only its owner may write", true, 03775, 0644, kAnna, kBruno,
+         "opened 1 read-only 0 saved 1", Left::Made, Left::Made, cannotRemove, "opened 1 read-only 1 saved 0", "",
+         "K;"},
+        {"an NFS sticky folder, a database only its owner may write, left by a member who may read it", true, 03775,
+         0644, kBruno, kAnna, "opened 1 read-only 1 saved 0", Left::Made, Left::Made, cannotRemove,
+         "opened 1 read-only 1 saved 0", cannotRemove, ""},
+        {"a local folder without the setgid bit, where the log stays the first member's", false, 0775, 0664, kAnna,
+         kBruno, "opened 1 read-only 0 saved 1", Left::Made, Left::Made, "", "opened 1 read-only 1 saved 0",
+         "notices.mdb-wal cannot be written by you.", "K;"},
+        {"an NFS folder without the setgid bit, where the log stays the first member's", true, 0775, 0664, kAnna,
+         kBruno, "opened 1 read-only 0 saved 1", Left::Made, Left::Made, "", "opened 1 read-only 1 saved 0",
+         "notices.mdb-wal cannot be written by you.", "K;"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -684,45 +713,174 @@ TEST(DbFile, ATeamsDatabaseLocksForEveryMemberAsOnALocalDisk)
         ASSERT_EQ(::chmod(path.c_str(), row.dbMode), 0);
         const fs::path network = row.network ? folder : fs::path();
         const std::string lockFile = path.string() + "-lock";
+        const std::string guardFile = lockFile + "-takeover";
         const std::string busy = "Erreur  5:The database " + path.string() +
                                  " is open in another instance of the program. Close it there first.";
         const std::string refused = "opened 0\nlocked to replace 0\n" + busy + "\n" + busy;
+        const auto named = [&](std::string text) {
+            if (const auto at = text.find("<guard>"); at != std::string::npos)
+                text.replace(at, 7, guardFile);
+            return text;
+        };
+        const std::string notTaken = named(row.notTaken), rowSaid = named(row.said);
 
-        Instance anna(path, kAnna, network, 7, "K");
-        ASSERT_EQ(anna.said(), "opened 1 read-only 0 saved 1");
+        Instance first(path, row.first, network, 7, "K");
+        ASSERT_EQ(first.said(), row.firstTaken);
         struct stat lock {};
         ASSERT_EQ(::stat(lockFile.c_str(), &lock), 0);
-        if (row.earlierLock) {
-            ASSERT_EQ(::chown(lockFile.c_str(), kAnna.uid, kAnna.gid), 0);
-            ASSERT_EQ(::chmod(lockFile.c_str(), 0644), 0);
-        } else {
-            EXPECT_EQ(lock.st_mode & 07777, row.dbMode) << "the database's bits, whatever the umask";
-            EXPECT_EQ(lock.st_gid, kTeam) << "the database's group";
+        EXPECT_EQ(lock.st_mode & 07777, row.dbMode) << "the database's bits, whatever the umask";
+        EXPECT_EQ(lock.st_gid, kTeam) << "the database's group";
+        const mode_t leftMode[] = {0, 0644, 0600};
+        if (row.lock != Left::Made) {
+            ASSERT_EQ(::chown(lockFile.c_str(), row.first.uid, row.first.gid), 0);
+            ASSERT_EQ(::chmod(lockFile.c_str(), leftMode[int(row.lock)]), 0);
         }
-        EXPECT_EQ(asSecondInstance(path, kBruno, network), refused) << "while Anna has it open";
+        if (row.guard != Left::Made) {
+            std::ofstream{guardFile};
+            ASSERT_EQ(::chown(guardFile.c_str(), row.first.uid, row.first.gid), 0);
+            ASSERT_EQ(::chmod(guardFile.c_str(), leftMode[int(row.guard)]), 0);
+        }
+        EXPECT_EQ(asSecondInstance(path, row.next, network), refused) << "while the first member has it open";
 
-        anna.kill();
-        EXPECT_EQ(lockedToReplace(path, kBruno, network),
-                  row.replaceable ? "1"
-                                  : "0\nErreur  14:The lock file " + lockFile + " " + leftover +
-                                        " If nobody has the database open, deleting " + lockFile +
-                                        " lets it be replaced.");
-        Instance bruno(path, kBruno, network, 1, "F");
-        const std::string& said = bruno.said();
+        first.kill();
+        EXPECT_EQ(lockedToReplace(path, row.next, network),
+                  notTaken.empty() ? "1"
+                                   : "0\nErreur  14:The lock file " + lockFile + " " + leftover + notTaken +
+                                             " If nobody has the database open, deleting " + lockFile +
+                                             " lets it be replaced.");
+        Instance next(path, row.next, network, 1, "F");
+        const std::string& said = next.said();
         EXPECT_EQ(said.substr(0, said.find('\n')), row.taken);
         const std::string message = said.find('\n') == std::string::npos ? "" : said.substr(said.find('\n') + 1);
-        if (row.said.empty())
+        if (rowSaid.empty())
             EXPECT_EQ(message, "");
         else
-            EXPECT_NE(message.find(row.said), std::string::npos) << message;
-        if (row.said == leftover) {
-            EXPECT_EQ(message, "The lock file " + lockFile + " " + leftover +
+            EXPECT_NE(message.find(rowSaid), std::string::npos) << message;
+        if (!rowSaid.empty() && rowSaid == notTaken) {
+            EXPECT_EQ(message, "The lock file " + lockFile + " " + leftover + notTaken +
                                    " The database is opened read-only; if nobody has it open, deleting " + lockFile +
                                    " lets it be written.");
         }
-        EXPECT_EQ(asSecondInstance(path, kAnna, network), refused) << "while Bruno has it open";
-        bruno.close();
+        for (const User& other : {row.first, kCarla})
+            EXPECT_EQ(asSecondInstance(path, other, network), refused) << "while the next member has it open";
+        next.close();
         EXPECT_EQ(storedAdms(path.string()), row.stored);
-        EXPECT_FALSE(fs::exists(lockFile + "-takeover"));
+        EXPECT_EQ(fs::exists(guardFile), row.guard == Left::Private) << "only a guard nobody else may open stays";
+    }
+}
+
+namespace {
+
+// Members who open the database at `path` at the same moment, each in a child process with the
+// umask 077 (in an NFS folder when `network` names one): what each open came to ("opened 1
+// read-only 0", then its messages, one a line), once all have opened and before any closes.
+std::vector<std::string> openedAtOnce(const fs::path& path, const std::vector<User>& users, const fs::path& network)
+{
+    int go[2], closing[2];
+    if (::pipe(go) != 0 || ::pipe(closing) != 0)
+        return {};
+    std::vector<std::pair<pid_t, int>> children;
+    std::fflush(stdout);
+    for (const User& user : users) {
+        int out[2];
+        if (::pipe(out) != 0)
+            break;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(out[0]);
+            ::close(go[1]);
+            ::close(closing[1]);
+            ::alarm(30);  // a hang ends
+            ::umask(077);
+            std::unique_ptr<testing_support::NetworkFolder> nfs;
+            if (!network.empty())
+                nfs = std::make_unique<testing_support::NetworkFolder>(network);
+            std::string said = "cannot become user " + std::to_string(user.uid);
+            platform::Report report;
+            db::Connection conn;
+            char c = 0;
+            if (become(user) && ::read(go[0], &c, 1) == 0) {  // all start as the test closes its end
+                const bool opened = database::OpenDB(path.string(), conn, report);
+                said = "opened " + std::to_string(opened) + " read-only " + std::to_string(conn.readOnly());
+                for (const platform::Message& m : report.messages())
+                    said += "\n" + m.text;
+            }
+            said += '\0';
+            if (::write(out[1], said.data(), said.size()) < 0 || ::read(closing[0], &c, 1) != 0)
+                _exit(1);
+            database::closeDB(conn, report);
+            _exit(0);
+        }
+        ::close(out[1]);
+        children.emplace_back(pid, out[0]);
+    }
+    ::close(go[0]);
+    ::close(closing[0]);
+    ::close(go[1]);
+    std::vector<std::string> said;
+    for (const auto& [pid, out] : children) {
+        said.emplace_back();
+        char c = 0;
+        while (::read(out, &c, 1) == 1 && c != '\0')
+            said.back() += c;
+        ::close(out);
+    }
+    ::close(closing[1]);
+    for (const auto& [pid, out] : children)
+        ::waitpid(pid, nullptr, 0);
+    return said;
+}
+
+}  // namespace
+
+// Two members who open a team's database at the same moment, with the umask 077, never meet its
+// lock file narrower than the database, nor take the other's moment on a leftover for a holder:
+// round after round exactly one may write and the other is told it is open in another instance.
+TEST(DbFile, OfTwoMembersOpeningATeamsDatabaseAtOnceExactlyOneWrites)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the team's users and groups need root";
+    constexpr int kRounds = 100;
+    const struct {
+        const char* name;
+        bool network;
+        bool leftover;  // a lock file an earlier version left, which both may only read
+    } rows[] = {
+        {"a local folder", false, false},
+        {"an NFS folder", true, false},
+        {"an NFS folder, a lock file left over", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+        const fs::path folder = dir.path() / "team";
+        fs::create_directory(folder);
+        ASSERT_EQ(::chown(folder.c_str(), 0, kTeam), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
+        const fs::path path = copied(folder);
+        ASSERT_EQ(::chown(path.c_str(), kAnna.uid, kTeam), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+        const std::string lockFile = path.string() + "-lock";
+        const std::string busy = "opened 0 read-only 0\nErreur  5:The database " + path.string() +
+                                 " is open in another instance of the program. Close it there first.";
+        int failed = 0;
+        for (int round = 0; round < kRounds && failed < 3; ++round) {
+            if (row.leftover) {
+                std::ofstream{lockFile};
+                ASSERT_EQ(::chown(lockFile.c_str(), kCarla.uid, kCarla.gid), 0);
+                ASSERT_EQ(::chmod(lockFile.c_str(), 0644), 0);
+            }
+            std::vector<std::string> said = openedAtOnce(path, {kAnna, kBruno}, row.network ? folder : fs::path());
+            std::sort(said.begin(), said.end());
+            const std::vector<std::string> oneWrites{busy, "opened 1 read-only 0"};
+            EXPECT_EQ(said, oneWrites) << "round " << round;
+            failed += said != oneWrites;
+            std::vector<std::string> left;
+            for (const auto& entry : fs::directory_iterator(folder))
+                left.push_back(entry.path().filename().string());
+            EXPECT_EQ(left, std::vector<std::string>{"notices.mdb"}) << "round " << round;
+        }
     }
 }

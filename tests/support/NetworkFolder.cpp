@@ -61,7 +61,10 @@ extern "C" int flock(int fd, int operation)
     static const auto real = next<int (*)(int, int)>("flock");
     if (!under(pathOf(fd)))
         return real(fd, operation);
-    // As the NFS client does it: a POSIX lock on the whole file, of the kind the descriptor allows.
+    // As the NFS client does it: a byte-range lock on the whole file whose owner is the open file,
+    // as an OFD lock's is, of the kind the descriptor allows. fcntl then answers as on NFS, where
+    // the server compares owners: F_GETLK, asked as the process, meets this lock too, even from the
+    // descriptor that holds it; F_OFD_GETLK meets the locks of every other open file only.
     const int access = ::fcntl(fd, F_GETFL) & O_ACCMODE;
     struct flock range {};
     range.l_whence = SEEK_SET;
@@ -80,7 +83,7 @@ extern "C" int flock(int fd, int operation)
         range.l_type = F_UNLCK;
         break;
     }
-    if (::fcntl(fd, (operation & LOCK_NB) ? F_SETLK : F_SETLKW, &range) == 0)
+    if (::fcntl(fd, (operation & LOCK_NB) ? F_OFD_SETLK : F_OFD_SETLKW, &range) == 0)
         return 0;
     if (errno == EACCES || errno == EAGAIN)
         errno = EWOULDBLOCK;
