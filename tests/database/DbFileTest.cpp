@@ -608,6 +608,43 @@ TEST(CopyTemplateDB, TheNewDatabaseKeepsTheAccessOfTheOneItReplaces)
     }
 }
 
+// An attribute of the old database that the new one cannot be given fails the replace, said as
+// such, and leaves the old database as it was: here one this user may not read, the database
+// being one that others may write but not read.
+TEST(CopyTemplateDB, AnAttributeTheNewDatabaseCannotTakeLeavesTheOldOneAsItWas)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the database to another user";
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    const fs::path path = copied(dir.path());
+    ASSERT_EQ(::setxattr(path.c_str(), "user.team", "kolv", 4, 0), 0) << std::strerror(errno);
+    ASSERT_EQ(::chown(path.c_str(), kAnna.uid, kAnna.gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0662), 0);
+    const fs::path source = copied(dir.path(), "template.mdb");
+    fs::permissions(source, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string bytes = testing_support::readFile(path);
+    const std::string said = runInChild([&] {
+        platform::Report report;
+        std::printf("%d", become(kBruno) && database::copyTemplateDB(path.string(), report, source));
+        for (const platform::Message& m : report.messages())
+            std::printf("\n%s", m.text.c_str());
+    }).output;
+    EXPECT_EQ(said, "0\nError " + std::to_string(EACCES) + " : The database " + path.string() +
+                        " was not replaced: the new database cannot be given its extended attribute user.team (" +
+                        std::strerror(EACCES) + ").");
+    struct stat kept {};
+    ASSERT_EQ(::stat(path.c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_uid, kAnna.uid);
+    EXPECT_EQ(kept.st_mode & 07777, 0662u);
+    EXPECT_TRUE(testing_support::readFile(path) == bytes) << "the old database was changed";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"notices.mdb", "template.mdb"}));
+}
+
 namespace {
 
 // An instance of the program that `user` runs in a child process: it opens the database at
