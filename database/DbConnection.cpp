@@ -103,13 +103,14 @@ bool copyTemplateDB(const std::string& name, platform::Report& report, const std
         } else {
             db::takeAccessOf(copy, path, kImportWrites);
             if (!copyExtendedAttributes(path, copy, notGiven)) {
+                ec.assign(errno, std::system_category());
                 notGiven = notGiven.empty()              ? "its extended attributes"
                            : notGiven == kAccessAclAttribute ? "its access control list"
                                                              : "its extended attribute " + notGiven;
-                ec.assign(errno, std::system_category());
             } else if (::fstat(copy, &given) != 0 || ((given.st_mode & kImportWrites) != kImportWrites &&
                                                       ::fchmod(copy, (given.st_mode & 07777) | kImportWrites) != 0)) {
-                ec.assign(errno, std::system_category());  // the list gave the owner its bits
+                // An access control list sets the owner's bits too, which the import needs.
+                ec.assign(errno, std::system_category());
             }
             ::close(copy);
         }
