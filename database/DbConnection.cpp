@@ -1,5 +1,6 @@
 #include "DbConnection.h"
 
+#include "ExtendedAttributes.h"
 #include "FieldColumns.h"
 #include "NoticeGridQuery.h"
 #include "database/sqlite/Statement.h"
@@ -89,12 +90,30 @@ bool copyTemplateDB(const std::string& name, platform::Report& report, const std
     temp += ".tmp" + mine;
     platform::copyFile(templateFile, temp, ec);  // the system's reason, "No space left on device" too
     // A file replaced leaves the new one its permission bits and group, as cp onto it would, so
-    // that a team's database stays the team's; its owner's reading and writing the import needs.
-    if (const int copy = ec ? -1 : ::open(temp.c_str(), O_RDONLY | O_CLOEXEC); copy >= 0) {
-        std::error_code absent;
-        if (fs::is_regular_file(target, absent))
-            db::takeAccessOf(copy, path, S_IRUSR | S_IWUSR);
-        ::close(copy);
+    // that a team's database stays the team's, and its access control list and other extended
+    // attributes, as writing into it would; its owner's reading and writing the import needs.
+    std::string notGiven;  // what of the old file's access the new one could not be given
+    std::error_code none;
+    if (!ec && fs::is_regular_file(target, none)) {
+        constexpr mode_t kImportWrites = S_IRUSR | S_IWUSR;
+        const int copy = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat given {};
+        if (copy < 0) {
+            ec.assign(errno, std::system_category());
+        } else {
+            db::takeAccessOf(copy, path, kImportWrites);
+            if (!copyExtendedAttributes(path, copy, notGiven)) {
+                ec.assign(errno, std::system_category());
+                notGiven = notGiven.empty()              ? "its extended attributes"
+                           : notGiven == kAccessAclAttribute ? "its access control list"
+                                                             : "its extended attribute " + notGiven;
+            } else if (::fstat(copy, &given) != 0 || ((given.st_mode & kImportWrites) != kImportWrites &&
+                                                      ::fchmod(copy, (given.st_mode & 07777) | kImportWrites) != 0)) {
+                // An access control list sets the owner's bits too, which the import needs.
+                ec.assign(errno, std::system_category());
+            }
+            ::close(copy);
+        }
     }
     // The journal of the file replaced must not be replayed onto the copy, nor be lost while that
     // file stays: it is set aside, put back when the copy cannot take the file's place, and
@@ -120,6 +139,10 @@ bool copyTemplateDB(const std::string& name, platform::Report& report, const std
     }
     if (ec) {
         fs::remove(temp, ignored);
+        if (!notGiven.empty())
+            return copyFailed(report, ec.value(),
+                              "The database " + path + " was not replaced: the new database cannot be given " +
+                                  notGiven + " (" + ec.message() + ").");
         return copyFailed(report, ec.value(), path + ": " + ec.message());
     }
     return true;

@@ -17,8 +17,10 @@ inline constexpr const char* kTemplateName = "MasterKOLV_TPR.mdb";
 std::filesystem::path templatePath();
 
 /// Copies the template to the file `path` names, replacing a file there only once the copy is
-/// complete; the journal of a file replaced goes only once the copy is in its place. Shows the
-/// failure and returns false when it cannot, the file there left as it was with its journal.
+/// complete and has that file's access (its bits and group where they can be set, its ACL and
+/// other extended attributes); the journal of a file replaced goes only once the copy is in its
+/// place. Shows the failure and returns false when it cannot, the file there left as it was with
+/// its journal.
 [[nodiscard]] bool copyTemplateDB(const std::string& path, platform::Report& report,
                                   const std::filesystem::path& templateFile = templatePath());
 

@@ -202,6 +202,7 @@ DbFile examineDbFile(const std::string& path)
     if (::stat(db.file.c_str(), &named) == 0) {
         db.kind = kindOf(named.st_mode);
         db.links = named.st_nlink;
+        db.owned = named.st_uid == ::geteuid();
         db.mountedElsewhere = db.kind == DbFile::Kind::Regular && mountedAsFile(named);
     } else if (errno != ENOENT && errno != ENOTDIR) {
         db.unreachable = errno;  // the file may well be there
@@ -262,6 +263,12 @@ bool lockDB(const DbFile& db, const std::string& path, DbLock& lock, const std::
 {
     if (!isFileOrMissing(db, path, procedure, report))
         return false;
+    // Asked before the question whether to replace it, which a Yes could not honour.
+    if (purpose == LockFor::Replacing && !db.replaceable())
+        return refuse(db::kErrCantOpen,
+                      "You may only read the database " + path +
+                          ": it is another user's and you may not write it, so it cannot be replaced.",
+                      procedure, report);
     const std::string lockFile = db.lockFile();
     // Whoever may write the database may lock it; a database an import is still making has none.
     const std::string like = db.kind == DbFile::Kind::Regular ? db.file : std::string();

@@ -26,6 +26,7 @@ struct DbFile {
     bool mountedElsewhere = false;  // a bind mount shows it under another name too
     bool emulatedFlock = false;     // NFS or SMB, where flock is a byte-range lock on the whole file
     bool fileWritable = false;      // by this user; read-only media count as not
+    bool owned = false;             // this user's own
     bool folderWritable = false;    // the engine makes its log there
     std::string unwritableLog;      // its "-wal" or "-shm", there and not writable by this user
     int unreachable = 0;            // why the path leads to no file that can be asked (errno): a
@@ -40,6 +41,9 @@ struct DbFile {
     /// Whether its own lock is taken: a regular file on a file system that keeps flock apart
     /// from the engine's byte-range locks.
     bool lockTheFile() const { return kind == Kind::Regular && !emulatedFlock; }
+    /// Whether an import by this user may replace it: none there, or this user's own (read-only
+    /// to them or not), or one they may write.
+    bool replaceable() const { return kind != Kind::Regular || owned || fileWritable; }
     /// Whether this user can write it, its folder and its log, and it has one name.
     bool writable() const { return fileWritable && folderWritable && unwritableLog.empty() && !hasOtherNames(); }
     /// Why it opens read-only where the file and its folder can be written, for the user asking
@@ -75,7 +79,9 @@ enum class LockFor { Replacing, Opening };
 /// is taken over where this user may remove it; else it is held shared, which keeps every other
 /// instance out: replacing is refused, and opening reads the database, the readOnlyNote naming
 /// the lock file where the database could otherwise be written. Where no lock file can be made
-/// (a read-only folder) nobody can replace the database: true with the file's lock alone.
+/// (a read-only folder) nobody can replace the database: true with the file's lock alone. A
+/// database this user may not replace (another user's that they may only read) is refused
+/// when replacing, before any lock is taken.
 [[nodiscard]] bool lockDB(const std::string& path, DbLock& lock, const std::string& procedure,
                           platform::Report& report, LockFor purpose = LockFor::Replacing);
 /// The same for a file already asked.

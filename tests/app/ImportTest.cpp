@@ -12,7 +12,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -196,6 +198,48 @@ TEST(Import, AnExistingDatabaseIsReplacedOnlyAfterYes)
     f.prompter.answers = {true};
     EXPECT_TRUE(f.import("batch.txt", noticeFile({kSound})));
     EXPECT_EQ(f.scalar("SELECT count(*) FROM fmtv_terra"), "1");
+}
+
+// A member of a team who may only read its database is told so before the question whether to
+// replace it, which a Yes could not honour; the database stays the owner's, as it was.
+TEST(Import, ADatabaseThisUserMayOnlyReadIsRefusedBeforeTheQuestion)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to be the team's two members";
+    constexpr gid_t kTeam = 60000;
+    constexpr uid_t kOwner = 60001, kReader = 60002;
+    ImportFixture f;
+    const std::string text = f.dir.write("batch.txt", noticeFile({kSound})).string();
+    const std::string db = (f.dir.path() / "batch.mdb").string();
+    const std::string templ = (f.dir.path() / "template.mdb").string();
+    std::filesystem::copy_file(testing_support::templateDb(), db);
+    std::filesystem::copy_file(testing_support::templateDb(), templ);
+    ASSERT_EQ(::chown(db.c_str(), kOwner, kTeam), 0);
+    ASSERT_EQ(::chmod(db.c_str(), 0640), 0);
+    ASSERT_EQ(::chown(f.dir.path().c_str(), 0, kTeam), 0);
+    ASSERT_EQ(::chmod(f.dir.path().c_str(), 02775), 0);
+    const std::string bytes = testing_support::readFile(db);
+
+    const auto reader = testing_support::runInChild([&] {
+        if (::setgroups(1, &kTeam) != 0 || ::setgid(kReader) != 0 || ::setuid(kReader) != 0)
+            return;
+        testing_support::ScriptedPrompter prompter;
+        prompter.answers = {true};
+        testing_support::RecordingStatus status;
+        app::AppState state;
+        const bool imported = app::importTextFile(text, state, status, prompter, {"", templ}).opened;
+        std::printf("%d %zu\n", imported, prompter.questions.size());
+        for (const auto& m : prompter.messages)
+            std::printf("%s|%s\n", m.title.c_str(), m.text.c_str());
+    });
+    EXPECT_EQ(reader.output, "0 0\ncopyTemplateDB|Erreur  14:You may only read the database " + db +
+                                 ": it is another user's and you may not write it, so it cannot be replaced.\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(db.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, kOwner);
+    EXPECT_EQ(after.st_gid, kTeam);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_TRUE(testing_support::readFile(db) == bytes) << "the database was changed";
 }
 
 TEST(Import, AnotherInstanceNeitherReplacesNorOpensADatabaseThatIsOpen)

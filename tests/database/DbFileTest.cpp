@@ -3,6 +3,7 @@
 // folder, which this machine's kernel cannot mount: there the test program's own statfs and
 // flock answer as a Linux NFS client does (support/NetworkFolder).
 #include "database/DbConnection.h"
+#include "database/ExtendedAttributes.h"
 #include "database/sqlite/RowWriter.h"
 #include "database/sqlite/Statement.h"
 #include "support/ChildProcess.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -25,11 +27,14 @@
 #include <stdexcept>
 #include <string>
 #include <fcntl.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -442,10 +447,50 @@ TEST(CopyTemplateDB, TheOldLogGoesOnlyWithTheOldFile)
     }
 }
 
-// An import over a database leaves the new file the permission bits and group of the one it
-// replaces where the importing user may set them, as `cp` onto a file keeps them; a first
-// import makes it as any file is made.
-TEST(CopyTemplateDB, TheNewDatabaseKeepsTheBitsAndGroupOfTheOneItReplaces)
+namespace {
+
+using database::kAccessAclAttribute;
+
+struct AclEntry {
+    std::uint16_t tag;  // ACL_USER_OBJ ... ACL_OTHER
+    std::uint16_t perm;
+    std::uint32_t id = std::uint32_t(ACL_UNDEFINED_ID);
+};
+
+// An access control list as the kernel keeps it in "system.posix_acl_access": its version,
+// then each entry little-endian, in the order of their tags and ids.
+std::string aclXattr(std::initializer_list<AclEntry> entries)
+{
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += char((value >> (8 * i)) & 0xff);
+    };
+    put(POSIX_ACL_XATTR_VERSION, 4);
+    for (const AclEntry& e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    return bytes;
+}
+
+// The value of the extended attribute `name` of the file at `path`; "" when it has none.
+std::string xattrOf(const fs::path& path, const char* name)
+{
+    std::string value(4096, '\0');
+    const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+    return size < 0 ? std::string() : value.substr(0, std::size_t(size));
+}
+
+}  // namespace
+
+// An import over a database leaves the new file the access of the one it replaces: its
+// permission bits and group where the importing user may set them, as `cp` onto a file keeps
+// them, and its access control list and other extended attributes, as writing into it would
+// keep them; a first import makes it as any file is made. A user who may only read the database
+// is refused before anything is replaced, the database left as it was.
+TEST(CopyTemplateDB, TheNewDatabaseKeepsTheAccessOfTheOneItReplaces)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the users and groups of these cases need root";
@@ -453,6 +498,17 @@ TEST(CopyTemplateDB, TheNewDatabaseKeepsTheBitsAndGroupOfTheOneItReplaces)
         uid_t uid;
         gid_t gid;
     };
+    const User xavier{60004, 60004, {60004}};  // no member of the team, named in an ACL
+    const std::string acl = aclXattr({{ACL_USER_OBJ, ACL_READ | ACL_WRITE},
+                                      {ACL_USER, ACL_READ | ACL_WRITE, xavier.uid},
+                                      {ACL_GROUP_OBJ, ACL_READ},
+                                      {ACL_MASK, ACL_READ | ACL_WRITE},
+                                      {ACL_OTHER, ACL_READ}});
+    const std::string folderAcl = aclXattr({{ACL_USER_OBJ, 07},
+                                            {ACL_USER, 07, xavier.uid},
+                                            {ACL_GROUP_OBJ, 07},
+                                            {ACL_MASK, 07},
+                                            {ACL_OTHER, ACL_READ | ACL_EXECUTE}});
     const struct {
         const char* name;
         Owner folderOwner;
@@ -460,20 +516,34 @@ TEST(CopyTemplateDB, TheNewDatabaseKeepsTheBitsAndGroupOfTheOneItReplaces)
         bool old;  // a database is there to be replaced
         Owner oldOwner;
         mode_t oldMode;
+        bool acl;  // the database and its folder name Xavier in an ACL; the database has a note
         User importer;
-        mode_t mode;  // what the new database gets
+        bool replaced;  // else refused, the old database left as it was
+        mode_t mode;    // what the database is then
         Owner owner;
+        const char* writers;  // who may then open it to write
     } cases[] = {
         {"a team's database, in a team's folder without the setgid bit", {0, kTeam}, 0775, true, {kAnna.uid, kTeam},
-         0664, kBruno, 0664, {kBruno.uid, kTeam}},
-        {"another member's database in her own group, which the importer is not in", {0, 0}, 0777, true,
-         {kAnna.uid, kAnna.gid}, 0664, kBruno, 0664, {kBruno.uid, kBruno.gid}},
+         0664, false, kBruno, true, 0664, {kBruno.uid, kTeam}, "Anna Bruno"},
+        {"another member's database in her own group, which the importer may only read", {0, 0}, 0777, true,
+         {kAnna.uid, kAnna.gid}, 0664, false, kBruno, false, 0664, {kAnna.uid, kAnna.gid}, "Anna"},
+        {"a team's database that a member may only read, in the team's folder", {0, kTeam}, 02775, true,
+         {kAnna.uid, kTeam}, 0640, false, kBruno, false, 0640, {kAnna.uid, kTeam}, "Anna"},
         {"the importer's own read-only database, which the import must write", {0, 0}, 0777, true,
-         {kBruno.uid, kBruno.gid}, 0440, kBruno, 0640, {kBruno.uid, kBruno.gid}},
-        {"another user's database, replaced by root", {0, 0}, 0755, true, {kAnna.uid, kTeam}, 0640, kRoot, 0640,
-         {kAnna.uid, kTeam}},
-        {"no database yet", {0, kTeam}, 0775, false, {}, 0, kBruno, 0644, {kBruno.uid, kBruno.gid}},
+         {kBruno.uid, kBruno.gid}, 0440, false, kBruno, true, 0640, {kBruno.uid, kBruno.gid}, "Bruno"},
+        {"another user's database, replaced by root", {0, 0}, 0755, true, {kAnna.uid, kTeam}, 0640, false, kRoot,
+         true, 0640, {kAnna.uid, kTeam}, ""},
+        {"a database with an ACL naming a user outside the team, replaced by its owner", {0, kTeam}, 02775, true,
+         {kAnna.uid, kTeam}, 0664, true, kAnna, true, 0664, {kAnna.uid, kTeam}, "Anna Xavier"},
+        {"a database with an ACL naming a user outside the team, replaced by root", {0, kTeam}, 02775, true,
+         {kAnna.uid, kTeam}, 0664, true, kRoot, true, 0664, {kAnna.uid, kTeam}, "Anna Xavier"},
+        {"no database yet", {0, kTeam}, 0775, false, {}, 0, false, kBruno, true, 0644, {kBruno.uid, kBruno.gid},
+         "Bruno"},
     };
+    const struct {
+        const char* name;
+        User user;
+    } users[] = {{"Anna", kAnna}, {"Bruno", kBruno}, {"Xavier", xavier}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -487,6 +557,13 @@ TEST(CopyTemplateDB, TheNewDatabaseKeepsTheBitsAndGroupOfTheOneItReplaces)
             ASSERT_EQ(::chown(path.c_str(), c.oldOwner.uid, c.oldOwner.gid), 0);
             ASSERT_EQ(::chmod(path.c_str(), c.oldMode), 0);
         }
+        if (c.acl) {
+            ASSERT_EQ(::setxattr(folder.c_str(), kAccessAclAttribute, folderAcl.data(), folderAcl.size(), 0), 0)
+                << std::strerror(errno);
+            ASSERT_EQ(::setxattr(path.c_str(), kAccessAclAttribute, acl.data(), acl.size(), 0), 0) << std::strerror(errno);
+            ASSERT_EQ(::setxattr(path.c_str(), "user.team", "kolv", 4, 0), 0) << std::strerror(errno);
+        }
+        const std::string oldContents = c.old ? testing_support::readFile(path) : std::string();
         fs::permissions(dir.path(), fs::perms::all);
         const fs::path source = dir.path() / "template.mdb";  // where the importer can read it
         fs::copy_file(templateDb(), source);
@@ -500,14 +577,73 @@ TEST(CopyTemplateDB, TheNewDatabaseKeepsTheBitsAndGroupOfTheOneItReplaces)
             for (const platform::Message& m : report.messages())
                 std::printf("\n%s", m.text.c_str());
         }).output;
-        EXPECT_EQ(said, "1");
+        EXPECT_EQ(said, c.replaced ? "1"
+                                   : "0\nErreur  14:You may only read the database " + path.string() +
+                                         ": it is another user's and you may not write it, so it cannot be replaced.");
         struct stat made {};
         ASSERT_EQ(::stat(path.c_str(), &made), 0);
         EXPECT_EQ(made.st_mode & 07777, c.mode) << std::oct << (made.st_mode & 07777);
         EXPECT_EQ(made.st_uid, c.owner.uid);
         EXPECT_EQ(made.st_gid, c.owner.gid);
-        EXPECT_EQ(storedAdms(path.string()), "") << "the template's copy";
+        if (c.replaced)
+            EXPECT_EQ(storedAdms(path.string()), "") << "the template's copy";
+        else
+            EXPECT_TRUE(testing_support::readFile(path) == oldContents) << "the old database was changed";
+        EXPECT_EQ(xattrOf(path, kAccessAclAttribute) == acl, c.acl) << "the access control list";
+        EXPECT_EQ(xattrOf(path, "user.team"), c.acl ? "kolv" : "");
+        std::string writers;
+        for (const auto& u : users) {
+            const std::string opened = runInChild([&] {
+                platform::Report report;
+                db::Connection conn;
+                std::printf("%d", become(u.user) && database::OpenDB(path.string(), conn, report) && !conn.readOnly() &&
+                                      database::closeDB(conn, report));
+            }).output;
+            writers += opened == "1" ? std::string(writers.empty() ? "" : " ") + u.name : "";
+        }
+        EXPECT_EQ(writers, c.writers);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"notices.mdb"});
     }
+}
+
+// An attribute of the old database that the new one cannot be given fails the replace, said as
+// such, and leaves the old database as it was: here one this user may not read, the database
+// being one that others may write but not read.
+TEST(CopyTemplateDB, AnAttributeTheNewDatabaseCannotTakeLeavesTheOldOneAsItWas)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the database to another user";
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    const fs::path path = copied(dir.path());
+    ASSERT_EQ(::setxattr(path.c_str(), "user.team", "kolv", 4, 0), 0) << std::strerror(errno);
+    ASSERT_EQ(::chown(path.c_str(), kAnna.uid, kAnna.gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0662), 0);
+    const fs::path source = copied(dir.path(), "template.mdb");
+    fs::permissions(source, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string bytes = testing_support::readFile(path);
+    const std::string said = runInChild([&] {
+        platform::Report report;
+        std::printf("%d", become(kBruno) && database::copyTemplateDB(path.string(), report, source));
+        for (const platform::Message& m : report.messages())
+            std::printf("\n%s", m.text.c_str());
+    }).output;
+    EXPECT_EQ(said, "0\nError " + std::to_string(EACCES) + " : The database " + path.string() +
+                        " was not replaced: the new database cannot be given its extended attribute user.team (" +
+                        std::strerror(EACCES) + ").");
+    struct stat kept {};
+    ASSERT_EQ(::stat(path.c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_uid, kAnna.uid);
+    EXPECT_EQ(kept.st_mode & 07777, 0662u);
+    EXPECT_TRUE(testing_support::readFile(path) == bytes) << "the old database was changed";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"notices.mdb", "template.mdb"}));
 }
 
 namespace {
@@ -723,6 +859,13 @@ TEST(DbFile, ATeamsDatabaseLocksForEveryMemberAsOnALocalDisk)
             return text;
         };
         const std::string notTaken = named(row.notTaken), rowSaid = named(row.said);
+        // A member who may only read the database may not replace it, whoever holds it.
+        const std::string onlyRead = "Erreur  14:You may only read the database " + path.string() +
+                                     ": it is another user's and you may not write it, so it cannot be replaced.";
+        const auto readsOnly = [&](const User& user) { return user.uid != kAnna.uid && (row.dbMode & S_IWGRP) == 0; };
+        const auto refusedTo = [&](const User& user) {
+            return readsOnly(user) ? "opened 0\nlocked to replace 0\n" + busy + "\n" + onlyRead : refused;
+        };
 
         Instance first(path, row.first, network, 7, "K");
         ASSERT_EQ(first.said(), row.firstTaken);
@@ -740,12 +883,13 @@ TEST(DbFile, ATeamsDatabaseLocksForEveryMemberAsOnALocalDisk)
             ASSERT_EQ(::chown(guardFile.c_str(), row.first.uid, row.first.gid), 0);
             ASSERT_EQ(::chmod(guardFile.c_str(), leftMode[int(row.guard)]), 0);
         }
-        EXPECT_EQ(asSecondInstance(path, row.next, network), refused) << "while the first member has it open";
+        EXPECT_EQ(asSecondInstance(path, row.next, network), refusedTo(row.next)) << "while the first member has it open";
 
         first.kill();
         EXPECT_EQ(lockedToReplace(path, row.next, network),
-                  notTaken.empty() ? "1"
-                                   : "0\nErreur  14:The lock file " + lockFile + " " + leftover + notTaken +
+                  readsOnly(row.next) ? "0\n" + onlyRead
+                  : notTaken.empty()  ? "1"
+                                      : "0\nErreur  14:The lock file " + lockFile + " " + leftover + notTaken +
                                              " If nobody has the database open, deleting " + lockFile +
                                              " lets it be replaced.");
         Instance next(path, row.next, network, 1, "F");
@@ -762,7 +906,7 @@ TEST(DbFile, ATeamsDatabaseLocksForEveryMemberAsOnALocalDisk)
                                    " lets it be written.");
         }
         for (const User& other : {row.first, kCarla})
-            EXPECT_EQ(asSecondInstance(path, other, network), refused) << "while the next member has it open";
+            EXPECT_EQ(asSecondInstance(path, other, network), refusedTo(other)) << "while the next member has it open";
         next.close();
         EXPECT_EQ(storedAdms(path.string()), row.stored);
         EXPECT_EQ(fs::exists(guardFile), row.guard == Left::Private) << "only a guard nobody else may open stays";
