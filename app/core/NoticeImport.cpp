@@ -54,6 +54,9 @@ std::string numberRuns(std::vector<std::int32_t> numbers)
     return text;
 }
 
+// The title of what is said of a report that is not shown.
+constexpr const char* kNotShownTitle = "Information";
+
 bool sameFile(const fs::path& a, const fs::path& b)
 {
     std::error_code ec;
@@ -164,16 +167,21 @@ bool endedBy(const ImportOptions& options)
 
 // Stores a notice into the batch; what storing has to say is shown once the batch is committed,
 // unless the program is being ended by then. A contour notice may ask about an existing contour,
-// so it is stored on its own.
+// so it is stored on its own; a question that the end closed is `unanswered` and taken as No,
+// which stores nothing.
 bool storeInBatch(const notice::NoticeRecord& rec, std::int32_t n, Batch& batch, db::Connection& conn,
-                  database::ContourOutcome& contour, platform::Prompter& prompter, const ImportOptions& options)
+                  database::ContourOutcome& contour, platform::Prompter& prompter, const ImportOptions& options,
+                  bool& unanswered)
 {
     if (notice::isContour(rec.notice_typ))
         batch.commit();
     else
         batch.open();
-    platform::Report held(nullptr, [&prompter](const std::string& text, const std::string& title) {
-        return prompter.askYesNo(text, title);
+    unanswered = false;
+    platform::Report held(nullptr, [&](const std::string& text, const std::string& title) {
+        const bool yes = prompter.askYesNo(text, title);
+        unanswered = endedBy(options);
+        return yes && !unanswered;
     });
     const bool stored = database::storeNtc(rec, conn, contour, false, held);
     if (stored)
@@ -217,10 +225,11 @@ std::string duplicateQuestion(const std::string& n, std::int32_t found, bool byP
 // it counts.
 class FileImport {
 public:
+    // `replaced`: the new database replaced an earlier one of its name.
     FileImport(notice::NoticeFileReader& reader, AppState& state, StatusLine& status, platform::Prompter& prompter,
-               const ImportOptions& options)
+               const ImportOptions& options, bool replaced)
         : m_reader(reader), m_state(state), m_status(status), m_prompter(prompter), m_options(options),
-          m_keptStatus(status.status())
+          m_replaced(replaced), m_keptStatus(status.status())
     {
     }
 
@@ -261,7 +270,7 @@ private:
         std::string error;
         m_reportOpen = m_out.open(duplicateReportName(m_state.dbFileName, m_started), error);
         if (!m_reportOpen)
-            m_prompter.message(error, platform::kAppTitle, platform::Icon::Warning);
+            tell(error, platform::kAppTitle, platform::Icon::Warning);
         m_out.writeLine("The report of duplicate notices in " + m_state.dbFileName);
         m_out.writeLine("with " + m_options.caption);
         m_user = notice::getWinUserName();
@@ -303,11 +312,17 @@ private:
         }
     }
 
-    // Stores the record; a notice the engine refuses is kept with the engine's reason.
+    // Stores the record; a notice the engine refuses is kept with the engine's reason. The
+    // import stops at a notice whose question the end closed.
     bool store(database::ContourOutcome& contour)
     {
-        const bool stored =
-            storeInBatch(m_state.ntcRecord, m_number, m_batch, m_state.dbConnection, contour, m_prompter, m_options);
+        bool unanswered = false;
+        const bool stored = storeInBatch(m_state.ntcRecord, m_number, m_batch, m_state.dbConnection, contour,
+                                         m_prompter, m_options, unanswered);
+        if (unanswered) {
+            m_stopAt = m_number;
+            return false;
+        }
         if (!stored) {
             m_failed.push_back(m_number);
             m_failure = m_state.dbConnection.lastError().message;
@@ -321,6 +336,8 @@ private:
         database::ContourOutcome contour{0, m_state.overwrittenContourKey};
         const std::string checkError = lookup == Lookup::Failed ? m_state.dbConnection.lastError().message : "";
         const bool stored = store(contour);
+        if (m_stopAt)
+            return;
         m_state.overwrittenContourKey = contour.overwrittenContourKey;
         if (lookup == Lookup::Failed) {
             m_report.line(fileNotice(n) + " - the duplicate check failed (" + checkError + "); " +
@@ -373,6 +390,8 @@ private:
         }
         database::ContourOutcome contour{0, m_state.overwrittenContourKey};
         const bool stored = store(contour);
+        if (m_stopAt)
+            return;
         if (!byPlace)
             m_report.line("In Assign/Allot database : RecordIndex : " +
                           (lastKnown ? printed(std::int64_t(lastKey) + 1) : std::string(" ? ")) +
@@ -394,9 +413,10 @@ private:
     std::string stoppedText() const
     {
         const std::vector<std::int32_t> notStored = notStoredNumbers();
-        return "The import into " + m_state.dbFileName +
-               " was stopped because the program was ended: the notices of the file from No " +
-               std::to_string(m_stopAt) + " on were not stored" +
+        const std::string replaced =
+            m_replaced ? "it replaced the earlier " + fs::path(m_state.dbFileName).filename().string() + "; " : "";
+        return "The import into " + m_state.dbFileName + " was stopped because the program was ended: " + replaced +
+               "the notices of the file from No " + std::to_string(m_stopAt) + " on were not stored" +
                (notStored.empty() ? std::string() : ", nor were notices " + numberRuns(notStored)) + ".";
     }
 
@@ -405,21 +425,30 @@ private:
     {
         const std::vector<std::int32_t> notStored = notStoredNumbers();
         if (!notStored.empty())
-            m_prompter.message(std::to_string(notStored.size()) + " of the " + std::to_string(m_notices) +
-                                   " notices of the file were not stored in " + m_state.dbFileName + ": " +
-                                   (m_batch.lost().empty() ? m_failure : m_batch.reason()) +
-                                   ". Notices not stored, by their number in the file: " + numberRuns(notStored) +
-                                   ".",
-                               platform::kAppTitle, platform::Icon::Warning);
+            tell(std::to_string(notStored.size()) + " of the " + std::to_string(m_notices) +
+                     " notices of the file were not stored in " + m_state.dbFileName + ": " +
+                     (m_batch.lost().empty() ? m_failure : m_batch.reason()) +
+                     ". Notices not stored, by their number in the file: " + numberRuns(notStored) + ".",
+                 platform::kAppTitle, platform::Icon::Warning);
         return int(notStored.size());
     }
 
     void tellReadFailure()
     {
         if (m_reader.readFailed())
-            m_prompter.message("The notice file could not be read to its end after line " +
-                                   std::to_string(m_reader.lineNo()) + ": the notices after it were not stored.",
-                               platform::kAppTitle, platform::Icon::Warning);
+            tell("The notice file could not be read to its end after line " + std::to_string(m_reader.lineNo()) +
+                     ": the notices after it were not stored.",
+                 platform::kAppTitle, platform::Icon::Warning);
+    }
+
+    // A message box; once the program is being ended, what it says goes where the options say
+    // instead, as does a box that the end closed unread.
+    void tell(const std::string& text, const std::string& title, platform::Icon icon)
+    {
+        if (!endedBy(m_options))
+            m_prompter.message(text, title, icon);
+        if (endedBy(m_options) && m_options.whenEnded)
+            m_options.whenEnded->message(text, title, icon);
     }
 
     // Commits a report that has something to say and shows it when `show`. A report that
@@ -434,11 +463,15 @@ private:
             committed = m_out.commit(error, false, &taken);
         }
         if (committed) {
-            if (show)
-                showInNotepad(m_out.path(), "The duplicate report cannot be shown, but is available on ", m_prompter);
+            // No viewer is started for a program that is being ended.
+            const std::string notShown = "The duplicate report cannot be shown, but is available on ";
+            if (show && endedBy(m_options))
+                tell(notShown + m_out.path(), kNotShownTitle, platform::Icon::Information);
+            else if (show)
+                showInNotepad(m_out.path(), notShown, m_prompter);
         } else {
             if (show && m_reportOpen && m_report.written())
-                m_prompter.message(error, platform::kAppTitle, platform::Icon::Warning);
+                tell(error, platform::kAppTitle, platform::Icon::Warning);
             m_out.abandon();
         }
     }
@@ -448,6 +481,7 @@ private:
     StatusLine& m_status;
     platform::Prompter& m_prompter;
     const ImportOptions& m_options;
+    const bool m_replaced;
     const std::string m_keptStatus;
     platform::DateTime m_started{};
     std::string m_today;
@@ -466,9 +500,9 @@ private:
 
 // `read` holds the file's first notice, already read into the state's record.
 ImportResult readTxtFileToDB(notice::NoticeFileReader& reader, notice::NoticeRead read, AppState& state, StatusLine& status,
-                    platform::Prompter& prompter, const ImportOptions& options)
+                    platform::Prompter& prompter, const ImportOptions& options, bool replaced)
 {
-    return FileImport(reader, state, status, prompter, options).run(read);
+    return FileImport(reader, state, status, prompter, options, replaced).run(read);
 }
 
 }  // namespace
@@ -476,7 +510,7 @@ ImportResult readTxtFileToDB(notice::NoticeFileReader& reader, notice::NoticeRea
 void showInNotepad(const std::string& file, const std::string& message, platform::Prompter& prompter)
 {
     prompter.showTextFile(file, [file, message, &prompter] {
-        prompter.message("Cannot find Notepad.exe. " + message + file, "Information", platform::Icon::Information);
+        prompter.message("Cannot find Notepad.exe. " + message + file, kNotShownTitle, platform::Icon::Information);
     });
 }
 
@@ -536,7 +570,8 @@ ImportResult importTextFile(const std::string& textFile, AppState& state, Status
     database::DbLock lock;
     if (!database::lockDB(dbName, lock, "copyTemplateDB", prompter.report()))
         return {};
-    if (platform::fileExists(dbName) &&
+    const bool replacing = platform::fileExists(dbName);
+    if (replacing &&
         !prompter.askYesNo("The database " + dbName + " already exists. Do you want to replace it?",
                            platform::kAppTitle, platform::Prompter::Default::No))
         return {};
@@ -548,7 +583,7 @@ ImportResult importTextFile(const std::string& textFile, AppState& state, Status
     status.setStatus("Reading and writing to the database");
     if (!database::OpenDB(dbName, state.dbConnection, prompter.report(), std::move(lock)))
         return {};
-    return readTxtFileToDB(reader, first, state, status, prompter, options);
+    return readTxtFileToDB(reader, first, state, status, prompter, options, replacing);
 }
 
 }  // namespace app

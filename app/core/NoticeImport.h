@@ -9,6 +9,7 @@
 
 namespace platform {
 class Prompter;
+class Report;
 struct DateTime;
 }
 
@@ -23,6 +24,9 @@ struct ImportOptions {
     /// Asked after each notice and each question: true when the program is being ended. The
     /// import then stops, keeps what it stored and asks and shows nothing more.
     std::function<bool()> ended{};
+    /// Where what the import would still show goes once the program is being ended, when nobody
+    /// may be there to read a box; nothing is said when it is null.
+    platform::Report* whenEnded = nullptr;
 };
 
 /// The database made for a notice file: its own name with ".mdb" ("/a/v1.2/b.txt" → "/a/v1.2/b.mdb").
@@ -39,7 +43,7 @@ void showInNotepad(const std::string& file, const std::string& message, platform
 // What an import did: whether a database was made and opened, and how many of the file's
 // notices it could not store (a full disk), which the import has said in a message of its own.
 // An import stopped because the program was ended says so in `stopped`, which the report holds
-// too: which notices of the file were not stored.
+// too: which notices of the file were not stored, and whether it replaced an earlier database.
 struct ImportResult {
     bool opened = false;
     int notStored = 0;

@@ -216,6 +216,8 @@ void OstrelStartup::mnuFileOpenTxt_Click()
     options.caption = kMainCaption;
     options.templateFile = m_templateFile;
     options.ended = [this] { return m_ending || platform::EndSignals::received(); };
+    platform::Report unasked = toStandardError();
+    options.whenEnded = &unasked;
     m_importing = true;
     const ImportResult imported = importTextFile(*path, m_state, *this, m_prompter, options);
     m_importing = false;

@@ -17,6 +17,7 @@
 #include "support/NoticeText.h"
 #include "support/SessionManager.h"
 #include "support/SmallFileSystem.h"
+#include "support/TestRun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -395,22 +396,23 @@ enum class FileItem { OpenTxt, OpenDB };
 
 // The real program on an X server of its own, its settings and output in a folder of the
 // test's; a client of the session manager whose address is given, and of none otherwise.
+// `environment` holds further changes to its environment ("NAME=value", or "NAME" to remove).
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::string& sessionManager = {})
+    explicit RunningProgram(const std::string& sessionManager = {}, const std::vector<std::string>& environment = {})
         : m_server(m_home.path() / "xvfb.log"), desktop(m_server.display()), m_log(m_home.path() / "program.log")
     {
         if (m_server.display().empty())
             return;
         const int out = ::open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        program.emplace(std::vector<std::string>{OSTREL_PROGRAM},
-                        environmentWith({"DISPLAY=" + m_server.display(), "QT_QPA_PLATFORM=xcb",
+        std::vector<std::string> changes{"DISPLAY=" + m_server.display(), "QT_QPA_PLATFORM=xcb",
                                          sessionManager.empty() ? "SESSION_MANAGER" : "SESSION_MANAGER=" + sessionManager,
                                          "ICEAUTHORITY=" + (m_home.path() / "iceauthority").string(),
                                          "XDG_CONFIG_HOME=" + (m_home.path() / "config").string(),
                                          "XDG_CACHE_HOME=" + (m_home.path() / "cache").string(),
-                                         "XDG_DATA_HOME=" + (m_home.path() / "data").string()}),
-                        out, out);
+                                         "XDG_DATA_HOME=" + (m_home.path() / "data").string()};
+        changes.insert(changes.end(), environment.begin(), environment.end());
+        program.emplace(std::vector<std::string>{OSTREL_PROGRAM}, environmentWith(changes), out, out);
         ::close(out);
         if (program->pid() > 0)
             mainWindow = desktop.newWindow({}, app::kMainCaption);
@@ -636,32 +638,63 @@ TEST(SessionEnd, ALogoutThatIsCancelledLeavesTheProgramAsItWas)
     EXPECT_EQ(run.output().find("not open"), std::string::npos) << run.output();
 }
 
+// A database of `count` sound notices at `path`, made from the template and closed.
+void writeDatabase(const std::string& path, int count)
+{
+    fs::copy_file(testing_support::templateDb(), path);
+    testing_support::ScriptedPrompter prompter;
+    db::Connection conn;
+    ASSERT_TRUE(database::OpenDB(path, conn, prompter.report()));
+    for (int i = 0; i < count; ++i) {
+        database::ContourOutcome outcome;
+        ASSERT_TRUE(database::storeNtc(testing_support::readNotice("t_notice_type = T01\nt_action = ADD\n"
+                                                                   "t_freq_assgn = " +
+                                                                   std::to_string(70000 + i) + "\n"),
+                                       conn, outcome, false, prompter.report()));
+    }
+    ASSERT_TRUE(database::closeDB(conn, prompter.report()));
+}
+
 // An import that the end of the program interrupts: a signal while it stores notices or at
-// either of its questions, or a logout at its duplicate question. It stops after the notice
-// under way and the program ends, leaving the new database alone (or the old one, untouched, at
-// the question whether to replace it) and a whole report saying which notices were not stored.
+// any of its questions, or a logout at a question. It stops after the notice under way, or at
+// the notice whose question went unanswered, and the program ends, leaving the new database
+// alone (or the old one, untouched, at the question whether to replace it) and a whole report
+// saying which notices were not stored, and that the new database replaced an earlier one.
 TEST(SessionEnd, AnImportEndsPromptlyAndSaysWhyItStopped)
 {
-    enum class At { Storing, Replacing, Duplicate };
+    enum class At { Storing, Replacing, Duplicate, Contour };
     struct Case {
         const char* name;
         At at;
-        bool logout;  // the session's end rather than SIGTERM
+        bool logout;    // the session's end rather than SIGTERM
+        bool replaces;  // an earlier database of 12 notices is replaced with Yes first
     };
     if (!haveDesktopTools())
         GTEST_SKIP() << kNoDesktopTools;
     const std::string sound = "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98.5\nt_long = +0060812\n"
                               "t_lat = +471215\n";
-    for (const Case& c : {Case{"a signal while notices are stored", At::Storing, false},
-                          Case{"a signal at the question whether to replace the database", At::Replacing, false},
-                          Case{"a signal at the duplicate question", At::Duplicate, false},
-                          Case{"a logout at the duplicate question", At::Duplicate, true}}) {
+    const std::string contour = "t_notice_type = DA1\nzel_contour_id = 5\nzel_nb_test_pts = 2\n"
+                                "<POINT>\nzel_long = +0010000\nzel_lat = +0100\n</POINT>\n"
+                                "<POINT>\nzel_long = +0020000\nzel_lat = +0200\n</POINT>\n";
+    const int kEarlier = 12;
+    for (const Case& c : {Case{"a signal while notices are stored", At::Storing, false, false},
+                          Case{"a signal at the question whether to replace the database", At::Replacing, false, false},
+                          Case{"a signal at the duplicate question", At::Duplicate, false, false},
+                          Case{"a logout at the duplicate question", At::Duplicate, true, false},
+                          Case{"a signal at the Duplicate ContourID question", At::Contour, false, false},
+                          Case{"a logout at the Duplicate ContourID question", At::Contour, true, false},
+                          Case{"a logout at the duplicate question after a database was replaced", At::Duplicate,
+                               true, true},
+                          Case{"a signal while notices are stored after a database was replaced", At::Storing, false,
+                               true}}) {
         SCOPED_TRACE(c.name);
-        // Many more notices than the program stores before the end comes.
+        // Many more notices than the program stores before the end comes; a question at the second.
         const int count = c.at == At::Storing ? 40000 : 3000;
         std::vector<std::string> bodies;
         if (c.at == At::Duplicate)
             bodies = {sound, sound};
+        if (c.at == At::Contour)
+            bodies = {contour, contour};
         for (int i = 0; int(bodies.size()) < count; ++i)
             bodies.push_back("t_notice_type = T01\nt_action = ADD\nt_freq_assgn = " + std::to_string(88000 + i) + "\n");
         TempDir folder;
@@ -670,6 +703,8 @@ TEST(SessionEnd, AnImportEndsPromptlyAndSaysWhyItStopped)
         std::ofstream(text, std::ios::binary) << testing_support::noticeFile(bodies);
         if (c.at == At::Replacing)
             fs::copy_file(testing_support::templateDb(), mdb);
+        if (c.replaces)
+            writeDatabase(mdb, kEarlier);
         const std::string before = readFile(mdb);
 
         testing_support::SessionManager manager;
@@ -680,17 +715,30 @@ TEST(SessionEnd, AnImportEndsPromptlyAndSaysWhyItStopped)
         }
         std::set<std::string> shown = run.desktop.windows();
         ASSERT_TRUE(run.pick(FileItem::OpenTxt, text.string()));
+        if (c.replaces) {
+            const std::string replace = run.desktop.newWindow(shown, platform::kAppTitle);
+            ASSERT_FALSE(replace.empty()) << "no question whether to replace; " << run.said();
+            run.desktop.keys(replace, {"y"});
+            ASSERT_TRUE(run.desktop.gone(replace)) << run.said();
+        }
         if (c.at == At::Storing) {
+            // The new database's log holds the first batch once it was committed.
             for (const auto until = Clock::now() + kStepLimit; !fs::exists(mdb + "-wal") && Clock::now() < until;)
                 std::this_thread::sleep_for(kPoll);
             ASSERT_TRUE(fs::exists(mdb + "-wal")) << "the import did not start; " << run.said();
         } else {
-            const char* title = c.at == At::Replacing ? platform::kAppTitle : "DataBase : Error";
+            const char* title = c.at == At::Replacing ? platform::kAppTitle
+                                : c.at == At::Contour ? "Duplicate ContourID"
+                                                      : "DataBase : Error";
             ASSERT_FALSE(run.desktop.newWindow(shown, title).empty()) << "no question; " << run.said();
         }
 
         if (c.logout) {
-            EXPECT_EQ(manager.saveBeforeShutdown(kStepLimit), std::optional<bool>(true)) << run.said();
+            // What the request to save answers at the ContourID question is not asked here.
+            const std::optional<bool> saved = manager.saveBeforeShutdown(kStepLimit);
+            if (c.at != At::Contour) {
+                EXPECT_EQ(saved, std::optional<bool>(true)) << run.said();
+            }
             manager.die();
         } else {
             ASSERT_EQ(::kill(run.program->pid(), SIGTERM), 0);
@@ -716,16 +764,145 @@ TEST(SessionEnd, AnImportEndsPromptlyAndSaysWhyItStopped)
         EXPECT_EQ(readFile(mdb).substr(18, 2), std::string("\1\1")) << "a file in rollback-journal mode";
         db::Connection reader;
         ASSERT_TRUE(reader.open(mdb, db::Connection::Access::Unchanging));
-        db::Statement st(reader, "SELECT count(*) FROM fmtv_terra");
-        ASSERT_EQ(st.step(), db::Step::Row);
-        const std::int64_t stored = st.integer(0).value_or(-1);
+        const auto scalar = [&reader](const char* sql) {
+            db::Statement st(reader, sql);
+            return st.step() == db::Step::Row ? st.integer(0).value_or(-1) : -1;
+        };
+        const std::int64_t stored = scalar("SELECT count(*) FROM fmtv_terra");
         EXPECT_LT(stored, count) << "the import stopped before the end of the file";
-        const std::string said = "The import into " + mdb +
-                                 " was stopped because the program was ended: the notices of the file from No " +
-                                 std::to_string(stored + 1) + " on were not stored.";
+        // At a question, the import stops at its notice, the second, which is not stored.
+        const std::int64_t firstLeft = c.at == At::Storing ? stored + 1 : 2;
+        if (c.at == At::Duplicate) {
+            EXPECT_EQ(stored, 1);
+        }
+        if (c.at == At::Contour) {
+            EXPECT_EQ(scalar("SELECT count(*) FROM zel_contour"), 1) << "the first contour alone";
+            EXPECT_EQ(scalar("SELECT count(*) FROM zel_contour_pt"), 2) << "its points as the first notice gave them";
+        }
+        const std::string said =
+            "The import into " + mdb + " was stopped because the program was ended: " +
+            (c.replaces ? "it replaced the earlier batch.mdb; " : "") + "the notices of the file from No " +
+            std::to_string(firstLeft) + " on were not stored.";
         EXPECT_NE(report.find(said + "\r\n"), std::string::npos) << report;
         EXPECT_EQ(report.find("duplicate check failed"), std::string::npos) << report;
+        EXPECT_EQ(report.find("is repeated"), std::string::npos) << "an unanswered question is no answer; " << report;
         EXPECT_NE(run.output().find(said), std::string::npos) << run.output();
+    }
+}
+
+// What the import's closing message said, from the window's name through the end of its text
+// on standard error: the closing message itself, the report's place or why it could not be
+// written. The messages about single notices before it are answered with Return.
+std::string closingMessage(RunningProgram& run, const std::set<std::string>& shown)
+{
+    for (int boxes = 0; boxes < 8; ++boxes) {
+        const std::string box = run.desktop.newWindow(shown);
+        if (box.empty() || run.desktop.nameOf(box) == platform::kAppTitle)
+            return box;
+        run.desktop.keys(box, {"Return"});
+        if (!run.desktop.gone(box))
+            return {};
+    }
+    return {};
+}
+
+// The program is ended while the import's closing message is up, after its last notice: the
+// rest of what it would show (the report in the viewer, or where the report is when no viewer
+// is found; on a full disk, that the report cannot be written) goes to standard error with the
+// closing message that nobody read, nothing more is asked, and the program ends, leaving the
+// database alone and the report. On a full disk the database's log may stay beside it, and then
+// standard error says so.
+TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
+{
+    struct Case {
+        const char* name;
+        bool logout;    // the session's end rather than SIGTERM
+        bool fullDisk;  // no room left when the closing message is up
+    };
+    if (!haveDesktopTools())
+        GTEST_SKIP() << kNoDesktopTools;
+    // A frequency with a comma, which the database refuses: the closing message names notice 1.
+    const std::vector<std::string> bodies = {"t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98,5\n",
+                                             "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98.5\n",
+                                             "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 99.5\n"};
+    for (const Case& c : {Case{"a signal, no viewer on the PATH", false, false},
+                          Case{"a logout, no viewer on the PATH", true, false},
+                          Case{"a signal on a full disk", false, true}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::SmallFileSystem disk(16 << 20);  // a plain folder where it cannot be mounted
+        if (c.fullDisk && !disk.mounted()) {
+            testing_support::skipRow(c.name, disk.why());
+            continue;
+        }
+        TempDir noViewer;  // a PATH without xdg-open
+        const fs::path folder = disk.path();
+        const fs::path text = folder / "batch.txt";
+        const std::string mdb = (folder / "batch.mdb").string();
+        std::ofstream(text, std::ios::binary) << testing_support::noticeFile(bodies);
+
+        testing_support::SessionManager manager;
+        RunningProgram run(c.logout ? manager.address() : std::string(), {"PATH=" + noViewer.path().string()});
+        ASSERT_TRUE(run.started()) << run.said();
+        if (c.logout) {
+            ASSERT_TRUE(manager.waitForClient(kStepLimit)) << run.said();
+        }
+        const std::set<std::string> shown = run.desktop.windows();
+        ASSERT_TRUE(run.pick(FileItem::OpenTxt, text.string()));
+        ASSERT_FALSE(closingMessage(run, shown).empty()) << "no closing message; " << run.said();
+        if (c.fullDisk)
+            disk.leaveFree(0);
+
+        if (c.logout) {
+            EXPECT_EQ(manager.saveBeforeShutdown(kStepLimit), std::optional<bool>(true)) << run.said();
+            manager.die();
+        } else {
+            ASSERT_EQ(::kill(run.program->pid(), SIGTERM), 0);
+        }
+        const std::optional<int> status = run.program->wait(kStepLimit);
+        if (!status) {
+            ADD_FAILURE() << "the program did not end; " << run.said();
+            continue;
+        }
+        if (c.logout)
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.said();
+        else
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << run.said();
+
+        const std::string output = run.output();
+        EXPECT_NE(output.find(std::string(platform::kAppTitle) + ": 1 of the 3 notices of the file were not stored in " +
+                              mdb + ": "),
+                  std::string::npos)
+            << output;
+        std::set<std::string> files = filesIn(folder);
+        files.erase("filler");  // what fills the disk
+        std::string report;
+        for (const std::string& name : files)
+            if (name.starts_with("batch_duplicat_report_") && name.ends_with(".txt"))
+                report = (folder / name).string();
+        if (c.fullDisk) {
+            EXPECT_TRUE(report.empty()) << "no room for the report";
+            EXPECT_NE(output.find(std::string(platform::kAppTitle) + ": Cannot write " +
+                                  (folder / "batch_duplicat_report_").string()),
+                      std::string::npos)
+                << output;
+        } else {
+            ASSERT_FALSE(report.empty()) << run.said();
+            EXPECT_NE(readFile(report).find("Input text file : Notice No : 1 - not stored\r\n"), std::string::npos);
+            EXPECT_NE(output.find("Information: The duplicate report cannot be shown, but is available on " + report +
+                                  "\n"),
+                      std::string::npos)
+                << output;
+        }
+        // The log stays only on the full disk, as standard error says.
+        const bool logKept = output.find("could not be closed into one file") != std::string::npos;
+        EXPECT_EQ(logKept, c.fullDisk && files.count("batch.mdb-wal")) << output;
+        std::set<std::string> expected{"batch.txt", "batch.mdb"};
+        if (!report.empty())
+            expected.insert(fs::path(report).filename().string());
+        if (logKept)
+            expected.insert("batch.mdb-wal");
+        EXPECT_EQ(files, expected) << run.said();
+        EXPECT_EQ(output.find("Cannot find Notepad.exe"), std::string::npos) << output;
     }
 }
 
