@@ -156,6 +156,27 @@ private:
     std::chrono::steady_clock::time_point m_started;
 };
 
+// What stops the import at an exit, put where the options say while this is in scope.
+class ExitStop {
+public:
+    ExitStop(const ImportOptions& options, std::function<std::string()> stop) : m_slot(options.stopAtExit)
+    {
+        if (m_slot)
+            m_before = std::exchange(*m_slot, std::move(stop));
+    }
+    ~ExitStop()
+    {
+        if (m_slot)
+            *m_slot = std::move(m_before);
+    }
+    ExitStop(const ExitStop&) = delete;
+    ExitStop& operator=(const ExitStop&) = delete;
+
+private:
+    std::function<std::string()>* m_slot;
+    std::function<std::string()> m_before;
+};
+
 // Whether the program is being ended, by the import's options.
 bool endedBy(const ImportOptions& options)
 {
@@ -232,11 +253,15 @@ public:
         m_started = platform::now();
         openReport();
         m_today = platform::shortDate(m_started);
-        for (bool more = true; more && !m_stopAt; more = m_reader.readNextNotice(m_state.ntcRecord, read)) {
-            if (endedBy(m_options))
-                m_stopAt = read.number;
-            else
-                importNotice(read);
+        {
+            const ExitStop atExit(m_options, [this] { return stopAtExit(); });
+            for (bool more = true; more && !m_stopAt; more = m_reader.readNextNotice(m_state.ntcRecord, read)) {
+                if (endedBy(m_options))
+                    m_stopAt = read.number;
+                else
+                    importNotice(read);
+                m_settled = read.number;
+            }
         }
         m_batch.commit();
         ImportResult result;
@@ -400,6 +425,28 @@ private:
                (notStored.empty() ? std::string() : ", nor were notices " + numberRuns(notStored)) + ".";
     }
 
+    // At an exit that never returns here: the import stops as at a signal. A notice at its
+    // question is not stored (a question inside its store holds its change open); after a
+    // settled notice the stop names the next one, as the loop would.
+    std::string stopAtExit()
+    {
+        if (m_state.dbConnection.inTransaction())
+            (void)m_state.dbConnection.exec("ROLLBACK");
+        m_batch.commit();
+        notice::NoticeRead next;
+        if (m_number != m_settled)
+            m_stopAt = m_number;
+        else if (m_reader.readNextNotice(m_state.ntcRecord, next))
+            m_stopAt = next.number;
+        reportHeadRefusals();
+        const std::string stopped = m_stopAt ? stoppedText() : std::string();
+        if (m_stopAt)
+            m_report.line(stopped);
+        m_reader.close();
+        finishReport(false);
+        return stopped;
+    }
+
     // How many notices were not stored, and which, by their number in the file.
     int tellNotStored()
     {
@@ -460,6 +507,7 @@ private:
     int m_notices = 0;
     std::int32_t m_number = 0;          // the notice under way, by its number in the file
     std::int32_t m_stopAt = 0;          // the first notice left when the program is ended
+    std::int32_t m_settled = 0;         // the last notice whose import has ended
     std::vector<std::int32_t> m_failed;  // notices the engine refused one by one
     std::string m_failure;
 };
@@ -536,6 +584,10 @@ ImportResult importTextFile(const std::string& textFile, AppState& state, Status
     database::DbLock lock;
     if (!database::lockDB(dbName, lock, "copyTemplateDB", prompter.report()))
         return {};
+    const ExitStop atExit(options, [&lock] {
+        lock = {};
+        return std::string();
+    });
     if (platform::fileExists(dbName) &&
         !prompter.askYesNo("The database " + dbName + " already exists. Do you want to replace it?",
                            platform::kAppTitle, platform::Prompter::Default::No))

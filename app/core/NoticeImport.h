@@ -23,6 +23,11 @@ struct ImportOptions {
     /// Asked after each notice and each question: true when the program is being ended. The
     /// import then stops, keeps what it stored and asks and shows nothing more.
     std::function<bool()> ended{};
+    /// Where the import puts, while it runs, what stops it at an exit that never returns to it
+    /// (the display gone while a question waits): it ends as a stop does, keeping what it stored
+    /// and writing its report whole without showing it, or, before the database is made, lets go
+    /// of its lock. Gives what ImportResult::stopped would say.
+    std::function<std::string()>* stopAtExit = nullptr;
 };
 
 /// The database made for a notice file: its own name with ".mdb" ("/a/v1.2/b.txt" → "/a/v1.2/b.mdb").

@@ -753,6 +753,166 @@ TEST(SessionEnd, TheDisplayGoingAwayLeavesOneFileHoldingTheSave)
     }
 }
 
+// An import that asks a question after the first notice of its file: whether to replace the
+// database there, or at the second notice whether to store a duplicate or to overwrite a stored
+// contour; many notices follow.
+enum class Question { Replace, Duplicate, Contour };
+
+class ImportAtAQuestion {
+public:
+    explicit ImportAtAQuestion(Question question) : m_question(question)
+    {
+        const std::string sound = "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98.5\nt_long = +0060812\n"
+                                  "t_lat = +471215\n";
+        const auto contour = [](const std::vector<std::string>& longitudes) {
+            std::string body = "t_notice_type = DA1\nt_ctry = F\nzel_contour_id = 7\nzel_nb_test_pts = " +
+                               std::to_string(longitudes.size()) + "\n";
+            for (const std::string& longitude : longitudes)
+                body += "<POINT>\nzel_long = " + longitude + "\nzel_lat = +0100\n</POINT>\n";
+            return body;
+        };
+        std::vector<std::string> bodies;
+        if (question == Question::Duplicate)
+            bodies = {sound, sound};
+        else if (question == Question::Contour)
+            bodies = {contour({"+0010000", "+0020000", "+0030000"}), contour({"+0040000", "+0050000"})};
+        for (int i = 0; bodies.size() < 3000; ++i)
+            bodies.push_back("t_notice_type = T01\nt_action = ADD\nt_freq_assgn = " + std::to_string(88000 + i) + "\n");
+        std::ofstream(text, std::ios::binary) << testing_support::noticeFile(bodies);
+        if (question == Question::Replace)
+            fs::copy_file(testing_support::templateDb(), mdb);
+    }
+
+    /// File > OpenTxt on the file, and the question's window once it is shown; "" when none is.
+    std::string ask(RunningProgram& run)
+    {
+        const std::set<std::string> shown = run.desktop.windows();
+        if (!run.pick(FileItem::OpenTxt, text.string()))
+            return {};
+        const char* title = m_question == Question::Replace   ? platform::kAppTitle
+                            : m_question == Question::Contour ? "Duplicate ContourID"
+                                                              : "DataBase : Error";
+        return run.desktop.newWindow(shown, title);
+    }
+
+    /// The names in the folder of the file and its database, the report's text in `report`.
+    std::set<std::string> files(std::string& report) const
+    {
+        const std::set<std::string> names = filesIn(folder.path());
+        for (const std::string& name : names)
+            if (name.starts_with("batch_duplicat_report_") && name.ends_with(".txt"))
+                report = readFile(folder.path() / name);
+        return names;
+    }
+
+    TempDir folder;
+    const fs::path text = folder.path() / "batch.txt";
+    const std::string mdb = (folder.path() / "batch.mdb").string();
+
+private:
+    Question m_question;
+};
+
+// The first value the query answers in the database file, read alone.
+std::string valueIn(const std::string& mdb, const std::string& query)
+{
+    db::Connection reader;
+    if (!reader.open(mdb, db::Connection::Access::Unchanging))
+        return "(not a database: " + reader.lastError().message + ")";
+    db::Statement st(reader, query);
+    return st.step() == db::Step::Row ? st.text(0) : "(no row)";
+}
+
+// The X server ends while an import asks a question (a logout that stops the session's
+// processes together, a lost remote display): the program ends as at a signal. At the question
+// whether to replace a database, the old one stays untouched with nothing beside it; at the
+// duplicate and the contour questions the first notice stays stored, the notice at the question
+// is not, and beside the database there is only the whole report, which, as standard error,
+// says where the import stopped.
+TEST(SessionEnd, TheDisplayGoingAwayAtAnImportsQuestionEndsItAsASignalDoes)
+{
+    struct Case {
+        const char* name;
+        Question question;
+        const char* query;  // what the first notice stored
+        const char* stored;
+    };
+    if (!haveDesktopTools())
+        GTEST_SKIP() << kNoDesktopTools;
+    for (const Case& c : {Case{"the question whether to replace the database", Question::Replace, "", ""},
+                          Case{"the duplicate question", Question::Duplicate, "SELECT count(*) FROM fmtv_terra", "1"},
+                          Case{"the contour question", Question::Contour,
+                               "SELECT group_concat(long_deg) FROM (SELECT long_deg FROM zel_contour_pt "
+                               "ORDER BY test_pt)",
+                               "001,002,003"}}) {
+        SCOPED_TRACE(c.name);
+        ImportAtAQuestion import(c.question);
+        const std::string before = c.question == Question::Replace ? readFile(import.mdb) : std::string();
+        RunningProgram run;
+        ASSERT_TRUE(run.started()) << run.said();
+        ASSERT_FALSE(import.ask(run).empty()) << "no question; " << run.said();
+
+        run.stopDisplay();
+        ASSERT_TRUE(run.program->wait(kStepLimit)) << "the program did not end; " << run.said();
+        std::string report;
+        const std::set<std::string> files = import.files(report);
+        if (c.question == Question::Replace) {
+            EXPECT_EQ(files, (std::set<std::string>{"batch.mdb", "batch.txt"})) << run.said();
+            EXPECT_TRUE(readFile(import.mdb) == before) << "the database is not replaced";
+            continue;
+        }
+        EXPECT_EQ(files.size(), 3u) << "the notice file, the database and the report alone; " << run.said();
+        EXPECT_EQ(readFile(import.mdb).substr(18, 2), std::string("\1\1")) << "a file in rollback-journal mode";
+        EXPECT_EQ(valueIn(import.mdb, c.query), c.stored);
+        const std::string said = "The import into " + import.mdb +
+                                 " was stopped because the program was ended: the notices of the file from No 2 "
+                                 "on were not stored.";
+        EXPECT_NE(report.find(said + "\r\n"), std::string::npos) << report;
+        EXPECT_NE(run.output().find(std::string(platform::kAppTitle) + ": " + said), std::string::npos)
+            << run.output();
+    }
+}
+
+// The session manager asks to save while the import asks whether to overwrite a stored
+// contour: that notice's change stays open until the answer, so the log cannot be folded in.
+// The session manager hears that the save failed, and standard error says that it waits for
+// the answer, with no word of the disk, which has room. The session then ends: the program
+// ends leaving the database whole and alone beside its report.
+TEST(SessionEnd, ARequestToSaveAtTheContourQuestionSaysTheSaveWaitsForTheAnswer)
+{
+    if (!haveDesktopTools())
+        GTEST_SKIP() << kNoDesktopTools;
+    testing_support::SessionManager manager;
+    ASSERT_FALSE(manager.address().empty());
+    ImportAtAQuestion import(Question::Contour);
+    RunningProgram run(manager.address());
+    ASSERT_TRUE(run.started()) << run.said();
+    ASSERT_TRUE(manager.waitForClient(kStepLimit)) << run.said();
+    ASSERT_FALSE(import.ask(run).empty()) << "no question; " << run.said();
+
+    EXPECT_EQ(manager.saveBeforeShutdown(kStepLimit), std::optional<bool>(false)) << run.said();
+    const std::string told = run.output();
+    EXPECT_NE(told.find(std::string(platform::kAppTitle) + ": The database " + fs::canonical(import.mdb).string() +
+                        " was not saved for the end of the session: a change to it stays open until the question "
+                        "on the screen is answered, and the save waits for that answer."),
+              std::string::npos)
+        << told;
+    for (const char* alarm : {"could not be closed into one file", "on its disk"})
+        EXPECT_EQ(told.find(alarm), std::string::npos) << told;
+
+    manager.die();
+    const std::optional<int> status = run.program->wait(kStepLimit);
+    ASSERT_TRUE(status) << "the program did not end; " << run.said();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.said();
+    std::string report;
+    EXPECT_EQ(import.files(report).size(), 3u) << "the notice file, the database and the report alone; "
+                                               << run.said();
+    EXPECT_EQ(readFile(import.mdb).substr(18, 2), std::string("\1\1")) << "a file in rollback-journal mode";
+    EXPECT_NE(report.find("The import into " + import.mdb + " was stopped because the program was ended"),
+              std::string::npos)
+        << report;
+}
+
 // The session ends with a database whose log finds no room on its disk to be folded in: nothing
 // is asked (no export offered) or shown in a box, and what Exit would show goes to standard error.
 TEST(SessionEnd, NothingIsAskedAndACloseWithoutRoomIsToldOnStandardError)
