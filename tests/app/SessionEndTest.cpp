@@ -795,14 +795,16 @@ public:
         return run.desktop.newWindow(shown, title);
     }
 
-    /// The names in the folder of the file and its database, the report's text in `report`.
-    std::set<std::string> files(std::string& report) const
+    /// Whether the folder holds the file, its database and a report alone, which is then read
+    /// into `report`.
+    bool aloneWithItsReport(std::string& report) const
     {
-        const std::set<std::string> names = filesIn(folder.path());
-        for (const std::string& name : names)
-            if (name.starts_with("batch_duplicat_report_") && name.ends_with(".txt"))
-                report = readFile(folder.path() / name);
-        return names;
+        std::set<std::string> names = filesIn(folder.path());
+        if (names.size() != 3 || !names.erase("batch.txt") || !names.erase("batch.mdb"))
+            return false;
+        const std::string& name = *names.begin();
+        report = readFile(folder.path() / name);
+        return name.starts_with("batch_duplicat_report_") && name.ends_with(".txt");
     }
 
     TempDir folder;
@@ -812,6 +814,14 @@ public:
 private:
     Question m_question;
 };
+
+std::string describe(const std::set<std::string>& files)
+{
+    std::string text = "files:";
+    for (const std::string& name : files)
+        text += " " + name;
+    return text + "\n";
+}
 
 // The first value the query answers in the database file, read alone.
 std::string valueIn(const std::string& mdb, const std::string& query)
@@ -854,14 +864,13 @@ TEST(SessionEnd, TheDisplayGoingAwayAtAnImportsQuestionEndsItAsASignalDoes)
 
         run.stopDisplay();
         ASSERT_TRUE(run.program->wait(kStepLimit)) << "the program did not end; " << run.said();
-        std::string report;
-        const std::set<std::string> files = import.files(report);
         if (c.question == Question::Replace) {
-            EXPECT_EQ(files, (std::set<std::string>{"batch.mdb", "batch.txt"})) << run.said();
+            EXPECT_EQ(filesIn(import.folder.path()), (std::set<std::string>{"batch.mdb", "batch.txt"})) << run.said();
             EXPECT_TRUE(readFile(import.mdb) == before) << "the database is not replaced";
             continue;
         }
-        EXPECT_EQ(files.size(), 3u) << "the notice file, the database and the report alone; " << run.said();
+        std::string report;
+        EXPECT_TRUE(import.aloneWithItsReport(report)) << describe(filesIn(import.folder.path())) << run.said();
         EXPECT_EQ(readFile(import.mdb).substr(18, 2), std::string("\1\1")) << "a file in rollback-journal mode";
         EXPECT_EQ(valueIn(import.mdb, c.query), c.stored);
         const std::string said = "The import into " + import.mdb +
@@ -905,8 +914,7 @@ TEST(SessionEnd, ARequestToSaveAtTheContourQuestionSaysTheSaveWaitsForTheAnswer)
     ASSERT_TRUE(status) << "the program did not end; " << run.said();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.said();
     std::string report;
-    EXPECT_EQ(import.files(report).size(), 3u) << "the notice file, the database and the report alone; "
-                                               << run.said();
+    EXPECT_TRUE(import.aloneWithItsReport(report)) << describe(filesIn(import.folder.path())) << run.said();
     EXPECT_EQ(readFile(import.mdb).substr(18, 2), std::string("\1\1")) << "a file in rollback-journal mode";
     EXPECT_NE(report.find("The import into " + import.mdb + " was stopped because the program was ended"),
               std::string::npos)
