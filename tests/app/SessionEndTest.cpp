@@ -753,45 +753,55 @@ TEST(SessionEnd, TheDisplayGoingAwayLeavesOneFileHoldingTheSave)
     }
 }
 
-// An import that asks a question after the first notice of its file: whether to replace the
-// database there, or at the second notice whether to store a duplicate or to overwrite a stored
-// contour; many notices follow.
-enum class Question { Replace, Duplicate, Contour };
+// An import that shows a box: before the first notice of its file, the question whether to
+// replace the database there; at the second notice, the question whether to store a duplicate
+// or to overwrite a stored contour; after the first notice, a message about its store (an
+// allotment stored with only the ten contour ids it holds of its eleven sub-areas, a contour
+// refused for an id beyond the numbers it may take). Many notices follow.
+enum class Box { Replace, Duplicate, Contour, Stored, Refused };
 
-class ImportAtAQuestion {
+class ImportShowingABox {
 public:
-    explicit ImportAtAQuestion(Question question) : m_question(question)
+    explicit ImportShowingABox(Box box) : m_box(box)
     {
         const std::string sound = "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98.5\nt_long = +0060812\n"
                                   "t_lat = +471215\n";
-        const auto contour = [](const std::vector<std::string>& longitudes) {
-            std::string body = "t_notice_type = DA1\nt_ctry = F\nzel_contour_id = 7\nzel_nb_test_pts = " +
+        const auto contour = [](const std::vector<std::string>& longitudes, const std::string& id = "7") {
+            std::string body = "t_notice_type = DA1\nt_ctry = F\nzel_contour_id = " + id + "\nzel_nb_test_pts = " +
                                std::to_string(longitudes.size()) + "\n";
             for (const std::string& longitude : longitudes)
                 body += "<POINT>\nzel_long = " + longitude + "\nzel_lat = +0100\n</POINT>\n";
             return body;
         };
         std::vector<std::string> bodies;
-        if (question == Question::Duplicate)
+        if (box == Box::Duplicate)
             bodies = {sound, sound};
-        else if (question == Question::Contour)
+        else if (box == Box::Contour)
             bodies = {contour({"+0010000", "+0020000", "+0030000"}), contour({"+0040000", "+0050000"})};
+        else if (box == Box::Stored)
+            bodies = {"t_notice_type = DT2\nt_action = ADD\nt_ctry = F\nzel_allot_name = north\nzel_nb_sub_areas = 11\n"};
+        else if (box == Box::Refused)
+            bodies = {contour({"+0010000"}, "40000")};
+        for (int id = 1; box == Box::Stored && id <= 10; ++id)
+            bodies[0] += "zel_contour_id = " + std::to_string(id) + "\n";
         for (int i = 0; bodies.size() < 3000; ++i)
             bodies.push_back("t_notice_type = T01\nt_action = ADD\nt_freq_assgn = " + std::to_string(88000 + i) + "\n");
         std::ofstream(text, std::ios::binary) << testing_support::noticeFile(bodies);
-        if (question == Question::Replace)
+        if (box == Box::Replace)
             fs::copy_file(testing_support::templateDb(), mdb);
     }
 
-    /// File > OpenTxt on the file, and the question's window once it is shown; "" when none is.
-    std::string ask(RunningProgram& run)
+    /// File > OpenTxt on the file, and the box's window once it is shown; "" when none is.
+    std::string show(RunningProgram& run)
     {
         const std::set<std::string> shown = run.desktop.windows();
         if (!run.pick(FileItem::OpenTxt, text.string()))
             return {};
-        const char* title = m_question == Question::Replace   ? platform::kAppTitle
-                            : m_question == Question::Contour ? "Duplicate ContourID"
-                                                              : "DataBase : Error";
+        const char* title = m_box == Box::Replace   ? platform::kAppTitle
+                            : m_box == Box::Contour ? "Duplicate ContourID"
+                            : m_box == Box::Stored  ? "addZEL04SubArea"
+                            : m_box == Box::Refused ? "addZEL04Contour"
+                                                    : "DataBase : Error";
         return run.desktop.newWindow(shown, title);
     }
 
@@ -812,7 +822,7 @@ public:
     const std::string mdb = (folder.path() / "batch.mdb").string();
 
 private:
-    Question m_question;
+    Box m_box;
 };
 
 std::string describe(const std::set<std::string>& files)
@@ -833,38 +843,44 @@ std::string valueIn(const std::string& mdb, const std::string& query)
     return st.step() == db::Step::Row ? st.text(0) : "(no row)";
 }
 
-// The X server ends while an import asks a question (a logout that stops the session's
-// processes together, a lost remote display): the program ends as at a signal. At the question
-// whether to replace a database, the old one stays untouched with nothing beside it; at the
-// duplicate and the contour questions the first notice stays stored, the notice at the question
-// is not, and beside the database there is only the whole report, which, as standard error,
-// says where the import stopped.
-TEST(SessionEnd, TheDisplayGoingAwayAtAnImportsQuestionEndsItAsASignalDoes)
+// The X server ends while an import shows a box (a logout that stops the session's processes
+// together, a lost remote display): the program ends as at a signal. At the question whether to
+// replace a database, the old one stays untouched with nothing beside it. At the duplicate and
+// the contour questions the first notice stays stored and the notice asked about is not; at a
+// message about the first notice's store, the import stops before the next, naming the first
+// when it was not stored. Beside the database there is only the whole report, which, as
+// standard error, says where the import stopped.
+TEST(SessionEnd, TheDisplayGoingAwayAtAnImportsBoxEndsItAsASignalDoes)
 {
     struct Case {
         const char* name;
-        Question question;
+        Box box;
         const char* query;  // what the first notice stored
         const char* stored;
+        const char* alsoLost;  // what the stop says of the first notice
     };
     if (!haveDesktopTools())
         GTEST_SKIP() << kNoDesktopTools;
-    for (const Case& c : {Case{"the question whether to replace the database", Question::Replace, "", ""},
-                          Case{"the duplicate question", Question::Duplicate, "SELECT count(*) FROM fmtv_terra", "1"},
-                          Case{"the contour question", Question::Contour,
+    for (const Case& c : {Case{"the question whether to replace the database", Box::Replace, "", "", ""},
+                          Case{"the duplicate question", Box::Duplicate, "SELECT count(*) FROM fmtv_terra", "1", ""},
+                          Case{"the contour question", Box::Contour,
                                "SELECT group_concat(long_deg) FROM (SELECT long_deg FROM zel_contour_pt "
                                "ORDER BY test_pt)",
-                               "001,002,003"}}) {
+                               "001,002,003", ""},
+                          Case{"a message about a notice stored", Box::Stored, "SELECT count(*) FROM zel_sub_area",
+                               "10", ""},
+                          Case{"a message about a notice refused", Box::Refused, "SELECT count(*) FROM zel_contour",
+                               "0", ", nor were notices 1"}}) {
         SCOPED_TRACE(c.name);
-        ImportAtAQuestion import(c.question);
-        const std::string before = c.question == Question::Replace ? readFile(import.mdb) : std::string();
+        ImportShowingABox import(c.box);
+        const std::string before = c.box == Box::Replace ? readFile(import.mdb) : std::string();
         RunningProgram run;
         ASSERT_TRUE(run.started()) << run.said();
-        ASSERT_FALSE(import.ask(run).empty()) << "no question; " << run.said();
+        ASSERT_FALSE(import.show(run).empty()) << "no box; " << run.said();
 
         run.stopDisplay();
         ASSERT_TRUE(run.program->wait(kStepLimit)) << "the program did not end; " << run.said();
-        if (c.question == Question::Replace) {
+        if (c.box == Box::Replace) {
             EXPECT_EQ(filesIn(import.folder.path()), (std::set<std::string>{"batch.mdb", "batch.txt"})) << run.said();
             EXPECT_TRUE(readFile(import.mdb) == before) << "the database is not replaced";
             continue;
@@ -875,7 +891,8 @@ TEST(SessionEnd, TheDisplayGoingAwayAtAnImportsQuestionEndsItAsASignalDoes)
         EXPECT_EQ(valueIn(import.mdb, c.query), c.stored);
         const std::string said = "The import into " + import.mdb +
                                  " was stopped because the program was ended: the notices of the file from No 2 "
-                                 "on were not stored.";
+                                 "on were not stored" +
+                                 c.alsoLost + ".";
         EXPECT_NE(report.find(said + "\r\n"), std::string::npos) << report;
         EXPECT_NE(run.output().find(std::string(platform::kAppTitle) + ": " + said), std::string::npos)
             << run.output();
@@ -893,11 +910,11 @@ TEST(SessionEnd, ARequestToSaveAtTheContourQuestionSaysTheSaveWaitsForTheAnswer)
         GTEST_SKIP() << kNoDesktopTools;
     testing_support::SessionManager manager;
     ASSERT_FALSE(manager.address().empty());
-    ImportAtAQuestion import(Question::Contour);
+    ImportShowingABox import(Box::Contour);
     RunningProgram run(manager.address());
     ASSERT_TRUE(run.started()) << run.said();
     ASSERT_TRUE(manager.waitForClient(kStepLimit)) << run.said();
-    ASSERT_FALSE(import.ask(run).empty()) << "no question; " << run.said();
+    ASSERT_FALSE(import.show(run).empty()) << "no question; " << run.said();
 
     EXPECT_EQ(manager.saveBeforeShutdown(kStepLimit), std::optional<bool>(false)) << run.said();
     const std::string told = run.output();
