@@ -228,11 +228,12 @@ std::int64_t foldedSize(db::Connection& conn)
     return st.step() == db::Step::Row ? st.integer(0).value_or(0) : 0;
 }
 
-// Says that the log of `file` could not be folded into it, after `failure`: what holds its
-// latest changes, and what to do. `bytes` is the size the folded file would have.
-void reportLogKept(const std::string& file, std::int64_t bytes, const std::string& failure,
-                   platform::Report& report)
+// Says that the log of `file` could not be folded into it, after the engine's `error`: what
+// holds its latest changes, and what to do. `bytes` is the size the folded file would have,
+// whose lack of room is named only where the disk was full.
+void reportLogKept(const std::string& file, std::int64_t bytes, const db::Error& error, platform::Report& report)
 {
+    const std::string& failure = error.message;
     std::error_code ec;
     const std::string log = file + "-wal";
     if (std::filesystem::file_size(log, ec) == 0 || ec == std::errc::no_such_file_or_directory) {
@@ -242,7 +243,8 @@ void reportLogKept(const std::string& file, std::int64_t bytes, const std::strin
         return;
     }
     const auto size = std::filesystem::file_size(file, ec);
-    const std::int64_t lacking = ec ? 0 : bytes - std::int64_t(size);
+    const bool full = (error.code & 0xff) == db::kErrFull;  // the extended codes keep it in the low byte
+    const std::int64_t lacking = ec || !full ? 0 : bytes - std::int64_t(size);
     constexpr std::int64_t kKB = 1024;
     report.message("The database " + file + " could not be closed into one file (" + failure +
                        "). Its latest changes are in " + log +
@@ -264,7 +266,7 @@ bool closeDB(db::Connection& conn, platform::Report& report)
     const std::int64_t bytes = foldedSize(conn);
     if (conn.close())
         return true;
-    reportLogKept(file, bytes, conn.lastError().message, report);
+    reportLogKept(file, bytes, conn.lastError(), report);
     return false;
 }
 
@@ -273,7 +275,7 @@ bool foldLogIn(db::Connection& conn, platform::Report& report)
     if (!conn.isOpen() || conn.readOnly() || conn.checkpoint())
         return true;
     const db::Error failure = conn.lastError();
-    reportLogKept(conn.path(), foldedSize(conn), failure.message, report);
+    reportLogKept(conn.path(), foldedSize(conn), failure, report);
     return false;
 }
 

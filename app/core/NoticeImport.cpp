@@ -116,9 +116,10 @@ public:
             m_started = std::chrono::steady_clock::now();
         }
     }
-    // After notice `n` of the file was stored into the batch.
+    // After notice `n` of the file was stored into the batch, or alone.
     void stored(std::int32_t n)
     {
+        m_last = n;
         if (!m_open)
             return;
         m_held.push_back(n);
@@ -147,6 +148,8 @@ public:
     // engine's reason.
     const std::vector<std::int32_t>& lost() const { return m_lost; }
     const std::string& reason() const { return m_reason; }
+    // The last notice stored, by its number in the file.
+    std::int32_t last() const { return m_last; }
 
 private:
     db::Connection& m_conn;
@@ -156,7 +159,31 @@ private:
     std::vector<std::int32_t> m_held;  // the notices stored since the last commit
     std::vector<std::int32_t> m_lost;
     std::string m_reason;
+    std::int32_t m_last = 0;
     std::chrono::steady_clock::time_point m_started;
+};
+
+// What stops the import at an exit, put where the options say while this is in scope.
+class ExitStop {
+public:
+    ExitStop(const ImportOptions& options, std::function<std::string()> stop) : m_slot(options.stopAtExit)
+    {
+        if (m_slot)
+            m_before = std::exchange(*m_slot, std::move(stop));
+    }
+    ~ExitStop() { end(); }
+    // What was there before comes back.
+    void end()
+    {
+        if (m_slot)
+            *std::exchange(m_slot, nullptr) = std::move(m_before);
+    }
+    ExitStop(const ExitStop&) = delete;
+    ExitStop& operator=(const ExitStop&) = delete;
+
+private:
+    std::function<std::string()>* m_slot;
+    std::function<std::string()> m_before;
 };
 
 // Whether the program is being ended, by the import's options.
@@ -241,12 +268,14 @@ public:
         m_started = platform::now();
         openReport();
         m_today = platform::shortDate(m_started);
+        ExitStop atExit(m_options, [this] { return stopAtExit(); });
         for (bool more = true; more && !m_stopAt; more = m_reader.readNextNotice(m_state.ntcRecord, read)) {
             if (endedBy(m_options))
                 m_stopAt = read.number;
             else
                 importNotice(read);
         }
+        atExit.end();
         m_batch.commit();
         ImportResult result;
         result.opened = true;
@@ -317,8 +346,10 @@ private:
     bool store(database::ContourOutcome& contour)
     {
         bool unanswered = false;
+        m_storing = true;
         const bool stored = storeInBatch(m_state.ntcRecord, m_number, m_batch, m_state.dbConnection, contour,
                                          m_prompter, m_options, unanswered);
+        m_storing = false;
         if (unanswered) {
             m_stopAt = m_number;
             return false;
@@ -420,6 +451,32 @@ private:
                (notStored.empty() ? std::string() : ", nor were notices " + numberRuns(notStored)) + ".";
     }
 
+    // At an exit that never returns here, from a box about notice m_number: the import stops
+    // as at a signal. A notice at its question is not stored (a question inside its store holds
+    // its change open); after a message about its store the stop names the next one, as the loop
+    // would.
+    std::string stopAtExit()
+    {
+        const bool asked = m_state.dbConnection.inTransaction() || !m_storing;
+        if (m_state.dbConnection.inTransaction())
+            (void)m_state.dbConnection.exec("ROLLBACK");
+        m_batch.commit();
+        if (m_storing && !asked && m_batch.last() != m_number)
+            m_failed.push_back(m_number);  // what its message says
+        notice::NoticeRead next;
+        if (asked)
+            m_stopAt = m_number;
+        else if (m_reader.readNextNotice(m_state.ntcRecord, next))
+            m_stopAt = next.number;
+        reportHeadRefusals();
+        const std::string stopped = m_stopAt ? stoppedText() : std::string();
+        if (m_stopAt)
+            m_report.line(stopped);
+        m_reader.close();
+        finishReport(false);
+        return stopped;
+    }
+
     // How many notices were not stored, and which, by their number in the file.
     int tellNotStored()
     {
@@ -494,6 +551,7 @@ private:
     int m_notices = 0;
     std::int32_t m_number = 0;          // the notice under way, by its number in the file
     std::int32_t m_stopAt = 0;          // the first notice left when the program is ended
+    bool m_storing = false;             // a box shown now is about the store of the notice
     std::vector<std::int32_t> m_failed;  // notices the engine refused one by one
     std::string m_failure;
 };
@@ -570,6 +628,10 @@ ImportResult importTextFile(const std::string& textFile, AppState& state, Status
     database::DbLock lock;
     if (!database::lockDB(dbName, lock, "copyTemplateDB", prompter.report()))
         return {};
+    const ExitStop atExit(options, [&lock] {
+        lock = {};
+        return std::string();
+    });
     const bool replacing = platform::fileExists(dbName);
     if (replacing &&
         !prompter.askYesNo("The database " + dbName + " already exists. Do you want to replace it?",

@@ -27,6 +27,11 @@ struct ImportOptions {
     /// Where what the import would still show goes once the program is being ended, when nobody
     /// may be there to read a box; nothing is said when it is null.
     platform::Report* whenEnded = nullptr;
+    /// Where the import puts, while it runs, what stops it at an exit that never returns to it
+    /// (the display gone while a question waits): it ends as a stop does, keeping what it stored
+    /// and writing its report whole without showing it, or, before the database is made, lets go
+    /// of its lock. Gives what ImportResult::stopped would say.
+    std::function<std::string()>* stopAtExit = nullptr;
 };
 
 /// The database made for a notice file: its own name with ".mdb" ("/a/v1.2/b.txt" → "/a/v1.2/b.mdb").

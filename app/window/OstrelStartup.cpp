@@ -37,6 +37,13 @@ platform::Report toStandardError()
         [](const platform::Message& m) { std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str()); }, {});
 }
 
+// An import stopped because the program was ended says so where nobody may read a box.
+void tellStopped(const std::string& stopped)
+{
+    if (!stopped.empty())
+        toStandardError().message(stopped, platform::kAppTitle, platform::Icon::Warning);
+}
+
 }  // namespace
 
 OstrelStartup::OstrelStartup(platform::Prompter& prompter, std::filesystem::path templateFile, QWidget* parent)
@@ -165,10 +172,20 @@ void OstrelStartup::leaveDatabaseUnasked()
     closeDatabase(report);
 }
 
-void OstrelStartup::saveForSession()
+bool OstrelStartup::saveForSession()
 {
     platform::Report report = toStandardError();
-    database::foldLogIn(m_state.dbConnection, report);
+    // A store that asks a question (an import's "Duplicate ContourID") holds its change open
+    // until the answer, and nothing can be folded in before it ends.
+    if (m_state.dbConnection.inTransaction()) {
+        report.message("The database " + m_state.dbConnection.path() +
+                           " was not saved for the end of the session: a change to it stays open until the "
+                           "question on the screen is answered, and the save waits for that answer.",
+                       platform::kAppTitle, platform::Icon::Warning);
+        return false;
+    }
+    (void)database::foldLogIn(m_state.dbConnection, report);
+    return true;
 }
 
 void OstrelStartup::endUnasked(std::function<void()> then)
@@ -187,6 +204,8 @@ void OstrelStartup::endUnasked(std::function<void()> then)
 
 void OstrelStartup::closeDatabaseAtExit()
 {
+    if (m_stopImport)
+        tellStopped(std::exchange(m_stopImport, {})());
     platform::Report report = toStandardError();
     database::closeDB(m_state.dbConnection, report);
 }
@@ -218,11 +237,11 @@ void OstrelStartup::mnuFileOpenTxt_Click()
     options.ended = [this] { return m_ending || platform::EndSignals::received(); };
     platform::Report unasked = toStandardError();
     options.whenEnded = &unasked;
+    options.stopAtExit = &m_stopImport;
     m_importing = true;
     const ImportResult imported = importTextFile(*path, m_state, *this, m_prompter, options);
     m_importing = false;
-    if (!imported.stopped.empty())
-        toStandardError().message(imported.stopped, platform::kAppTitle, platform::Icon::Warning);
+    tellStopped(imported.stopped);
     if (m_ending) {
         endUnasked(std::exchange(m_ending, {}));
         return;

@@ -40,13 +40,16 @@ public:
     /// say (a log that could not be folded into the file) goes to standard error.
     void leaveDatabaseUnasked();
     /// The desktop session asks its programs to save (the first step of a logout, which may yet
-    /// be cancelled): the database file alone is made to hold every save, and stays open.
-    void saveForSession();
+    /// be cancelled): the database file alone is made to hold every save, and stays open. False,
+    /// said on standard error, when the save has to wait: a change stays open until a question on
+    /// the screen is answered. (A log that finds no room on the disk holds the saves: true.)
+    [[nodiscard]] bool saveForSession();
     /// The program is to end (a signal, the end of the session): leaves the database unasked and
     /// then calls `then`, at once or, during an import, once the import has stopped; a question
     /// the import is asking is closed.
     void endUnasked(std::function<void()> then);
-    /// At an exit that no event loop sees (the display gone): closes the database as
+    /// At an exit that no event loop sees (the display gone): stops an import under way as a
+    /// signal does, saying so on standard error, and closes the database as
     /// leaveDatabaseUnasked does, touching no widget.
     void closeDatabaseAtExit();
     /// Sets the language (0 English, 1 French, 2 Spanish) and the menus' captions.
@@ -86,6 +89,7 @@ private:
     QElapsedTimer m_lastPaint;
     bool m_importing = false;
     std::function<void()> m_ending;  // what endUnasked is to call once the import stops
+    std::function<std::string()> m_stopImport;  // set by an import under way
 };
 
 /// The caption of the main window.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QSessionManager>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +62,10 @@ int main(int argc, char* argv[])
         [&window](int signal) { window.endUnasked([signal] { platform::EndSignals::endBy(signal); }); });
     SessionEnd sessionEnd(window);
     application.installEventFilter(&sessionEnd);
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, [&window] { window.saveForSession(); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& session) {
+        if (!window.saveForSession())
+            session.cancel();  // the session manager hears that the save failed
+    });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &window, [&window] { window.leaveDatabaseUnasked(); });
     s_window = &window;
     std::atexit(closeAtExit);

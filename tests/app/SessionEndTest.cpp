@@ -930,6 +930,191 @@ TEST(SessionEnd, TheDisplayGoingAwayLeavesOneFileHoldingTheSave)
     }
 }
 
+// An import that shows a box: before the first notice of its file, the question whether to
+// replace the database there; at the second notice, the question whether to store a duplicate
+// or to overwrite a stored contour; after the first notice, a message about its store (an
+// allotment stored with only the ten contour ids it holds of its eleven sub-areas, a contour
+// refused for an id beyond the numbers it may take). Many notices follow.
+enum class Box { Replace, Duplicate, Contour, Stored, Refused };
+
+class ImportShowingABox {
+public:
+    explicit ImportShowingABox(Box box) : m_box(box)
+    {
+        const std::string sound = "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98.5\nt_long = +0060812\n"
+                                  "t_lat = +471215\n";
+        const auto contour = [](const std::vector<std::string>& longitudes, const std::string& id = "7") {
+            std::string body = "t_notice_type = DA1\nt_ctry = F\nzel_contour_id = " + id + "\nzel_nb_test_pts = " +
+                               std::to_string(longitudes.size()) + "\n";
+            for (const std::string& longitude : longitudes)
+                body += "<POINT>\nzel_long = " + longitude + "\nzel_lat = +0100\n</POINT>\n";
+            return body;
+        };
+        std::vector<std::string> bodies;
+        if (box == Box::Duplicate)
+            bodies = {sound, sound};
+        else if (box == Box::Contour)
+            bodies = {contour({"+0010000", "+0020000", "+0030000"}), contour({"+0040000", "+0050000"})};
+        else if (box == Box::Stored)
+            bodies = {"t_notice_type = DT2\nt_action = ADD\nt_ctry = F\nzel_allot_name = north\nzel_nb_sub_areas = 11\n"};
+        else if (box == Box::Refused)
+            bodies = {contour({"+0010000"}, "40000")};
+        for (int id = 1; box == Box::Stored && id <= 10; ++id)
+            bodies[0] += "zel_contour_id = " + std::to_string(id) + "\n";
+        for (int i = 0; bodies.size() < 3000; ++i)
+            bodies.push_back("t_notice_type = T01\nt_action = ADD\nt_freq_assgn = " + std::to_string(88000 + i) + "\n");
+        std::ofstream(text, std::ios::binary) << testing_support::noticeFile(bodies);
+        if (box == Box::Replace)
+            fs::copy_file(testing_support::templateDb(), mdb);
+    }
+
+    /// File > OpenTxt on the file, and the box's window once it is shown; "" when none is.
+    std::string show(RunningProgram& run)
+    {
+        const std::set<std::string> shown = run.desktop.windows();
+        if (!run.pick(FileItem::OpenTxt, text.string()))
+            return {};
+        const char* title = m_box == Box::Replace   ? platform::kAppTitle
+                            : m_box == Box::Contour ? "Duplicate ContourID"
+                            : m_box == Box::Stored  ? "addZEL04SubArea"
+                            : m_box == Box::Refused ? "addZEL04Contour"
+                                                    : "DataBase : Error";
+        return run.desktop.newWindow(shown, title);
+    }
+
+    /// Whether the folder holds the file, its database and a report alone, which is then read
+    /// into `report`.
+    bool aloneWithItsReport(std::string& report) const
+    {
+        std::set<std::string> names = filesIn(folder.path());
+        if (names.size() != 3 || !names.erase("batch.txt") || !names.erase("batch.mdb"))
+            return false;
+        const std::string& name = *names.begin();
+        report = readFile(folder.path() / name);
+        return name.starts_with("batch_duplicat_report_") && name.ends_with(".txt");
+    }
+
+    TempDir folder;
+    const fs::path text = folder.path() / "batch.txt";
+    const std::string mdb = (folder.path() / "batch.mdb").string();
+
+private:
+    Box m_box;
+};
+
+std::string describe(const std::set<std::string>& files)
+{
+    std::string text = "files:";
+    for (const std::string& name : files)
+        text += " " + name;
+    return text + "\n";
+}
+
+// The first value the query answers in the database file, read alone.
+std::string valueIn(const std::string& mdb, const std::string& query)
+{
+    db::Connection reader;
+    if (!reader.open(mdb, db::Connection::Access::Unchanging))
+        return "(not a database: " + reader.lastError().message + ")";
+    db::Statement st(reader, query);
+    return st.step() == db::Step::Row ? st.text(0) : "(no row)";
+}
+
+// The X server ends while an import shows a box (a logout that stops the session's processes
+// together, a lost remote display): the program ends as at a signal. At the question whether to
+// replace a database, the old one stays untouched with nothing beside it. At the duplicate and
+// the contour questions the first notice stays stored and the notice asked about is not; at a
+// message about the first notice's store, the import stops before the next, naming the first
+// when it was not stored. Beside the database there is only the whole report, which, as
+// standard error, says where the import stopped.
+TEST(SessionEnd, TheDisplayGoingAwayAtAnImportsBoxEndsItAsASignalDoes)
+{
+    struct Case {
+        const char* name;
+        Box box;
+        const char* query;  // what the first notice stored
+        const char* stored;
+        const char* alsoLost;  // what the stop says of the first notice
+    };
+    if (!haveDesktopTools())
+        GTEST_SKIP() << kNoDesktopTools;
+    for (const Case& c : {Case{"the question whether to replace the database", Box::Replace, "", "", ""},
+                          Case{"the duplicate question", Box::Duplicate, "SELECT count(*) FROM fmtv_terra", "1", ""},
+                          Case{"the contour question", Box::Contour,
+                               "SELECT group_concat(long_deg) FROM (SELECT long_deg FROM zel_contour_pt "
+                               "ORDER BY test_pt)",
+                               "001,002,003", ""},
+                          Case{"a message about a notice stored", Box::Stored, "SELECT count(*) FROM zel_sub_area",
+                               "10", ""},
+                          Case{"a message about a notice refused", Box::Refused, "SELECT count(*) FROM zel_contour",
+                               "0", ", nor were notices 1"}}) {
+        SCOPED_TRACE(c.name);
+        ImportShowingABox import(c.box);
+        const std::string before = c.box == Box::Replace ? readFile(import.mdb) : std::string();
+        RunningProgram run;
+        ASSERT_TRUE(run.started()) << run.said();
+        ASSERT_FALSE(import.show(run).empty()) << "no box; " << run.said();
+
+        run.stopDisplay();
+        ASSERT_TRUE(run.program->wait(kStepLimit)) << "the program did not end; " << run.said();
+        if (c.box == Box::Replace) {
+            EXPECT_EQ(filesIn(import.folder.path()), (std::set<std::string>{"batch.mdb", "batch.txt"})) << run.said();
+            EXPECT_TRUE(readFile(import.mdb) == before) << "the database is not replaced";
+            continue;
+        }
+        std::string report;
+        EXPECT_TRUE(import.aloneWithItsReport(report)) << describe(filesIn(import.folder.path())) << run.said();
+        EXPECT_EQ(readFile(import.mdb).substr(18, 2), std::string("\1\1")) << "a file in rollback-journal mode";
+        EXPECT_EQ(valueIn(import.mdb, c.query), c.stored);
+        const std::string said = "The import into " + import.mdb +
+                                 " was stopped because the program was ended: the notices of the file from No 2 "
+                                 "on were not stored" +
+                                 c.alsoLost + ".";
+        EXPECT_NE(report.find(said + "\r\n"), std::string::npos) << report;
+        EXPECT_NE(run.output().find(std::string(platform::kAppTitle) + ": " + said), std::string::npos)
+            << run.output();
+    }
+}
+
+// The session manager asks to save while the import asks whether to overwrite a stored
+// contour: that notice's change stays open until the answer, so the log cannot be folded in.
+// The session manager hears that the save failed, and standard error says that it waits for
+// the answer, with no word of the disk, which has room. The session then ends: the program
+// ends leaving the database whole and alone beside its report.
+TEST(SessionEnd, ARequestToSaveAtTheContourQuestionSaysTheSaveWaitsForTheAnswer)
+{
+    if (!haveDesktopTools())
+        GTEST_SKIP() << kNoDesktopTools;
+    testing_support::SessionManager manager;
+    ASSERT_FALSE(manager.address().empty());
+    ImportShowingABox import(Box::Contour);
+    RunningProgram run(manager.address());
+    ASSERT_TRUE(run.started()) << run.said();
+    ASSERT_TRUE(manager.waitForClient(kStepLimit)) << run.said();
+    ASSERT_FALSE(import.show(run).empty()) << "no question; " << run.said();
+
+    EXPECT_EQ(manager.saveBeforeShutdown(kStepLimit), std::optional<bool>(false)) << run.said();
+    const std::string told = run.output();
+    EXPECT_NE(told.find(std::string(platform::kAppTitle) + ": The database " + fs::canonical(import.mdb).string() +
+                        " was not saved for the end of the session: a change to it stays open until the question "
+                        "on the screen is answered, and the save waits for that answer."),
+              std::string::npos)
+        << told;
+    for (const char* alarm : {"could not be closed into one file", "on its disk"})
+        EXPECT_EQ(told.find(alarm), std::string::npos) << told;
+
+    manager.die();
+    const std::optional<int> status = run.program->wait(kStepLimit);
+    ASSERT_TRUE(status) << "the program did not end; " << run.said();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.said();
+    std::string report;
+    EXPECT_TRUE(import.aloneWithItsReport(report)) << describe(filesIn(import.folder.path())) << run.said();
+    EXPECT_EQ(readFile(import.mdb).substr(18, 2), std::string("\1\1")) << "a file in rollback-journal mode";
+    EXPECT_NE(report.find("The import into " + import.mdb + " was stopped because the program was ended"),
+              std::string::npos)
+        << report;
+}
+
 // The session ends with a database whose log finds no room on its disk to be folded in: nothing
 // is asked (no export offered) or shown in a box, and what Exit would show goes to standard error.
 TEST(SessionEnd, NothingIsAskedAndACloseWithoutRoomIsToldOnStandardError)

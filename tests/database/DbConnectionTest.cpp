@@ -429,3 +429,31 @@ TEST(CloseDB, ALogFoldedInThatCannotBeRemovedIsSaidToBeEmpty)
     ASSERT_EQ(st.step(), db::Step::Row);
     EXPECT_EQ(st.text(0), "1") << "the file alone holds the notice";
 }
+
+// The log cannot be folded in while a change is still open (a question asked inside a notice's
+// store), although the disk has room and the database has grown past its file: what is said
+// names the engine's reason and offers no room to free on the disk.
+TEST(FoldLogIn, AFailureThatIsNoFullDiskNamesNoRoomToFree)
+{
+    NoticeDb db;
+    database::ContourOutcome outcome;
+    const auto notice = [](int i) {
+        return testing_support::readNotice("t_notice_type = T01\nt_action = ADD\nt_freq_assgn = " +
+                                           std::to_string(88000 + i) + "\nt_remarks = " + std::string(200, 'r') + "\n");
+    };
+    ASSERT_TRUE(storeNtc(notice(0), db.conn, outcome, false, db.prompter.report()));
+    ASSERT_TRUE(db.conn.exec(db::kBeginWrite));
+    for (int i = 1; i < 400; ++i)
+        ASSERT_TRUE(storeNtc(notice(i), db.conn, outcome, false, db.prompter.report()));
+
+    EXPECT_FALSE(foldLogIn(db.conn, db.prompter.report()));
+    ASSERT_EQ(db.prompter.messages.size(), 1u);
+    const std::string& said = db.prompter.messages[0].text;
+    const std::string file = std::filesystem::canonical(db.path()).string();
+    EXPECT_TRUE(said.starts_with("The database " + file + " could not be closed into one file (" +
+                                 db.conn.lastError().message + "). Its latest changes are in " + file + "-wal"))
+        << said;
+    EXPECT_TRUE(said.ends_with("Open the database again to write them into it.")) << said;
+    EXPECT_EQ(said.find("on its disk"), std::string::npos) << said;
+    EXPECT_TRUE(db.conn.exec("ROLLBACK"));
+}
