@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -275,7 +276,7 @@ public:
             else
                 importNotice(read);
         }
-        atExit.end();
+        m_closing = true;
         m_batch.commit();
         ImportResult result;
         result.opened = true;
@@ -457,6 +458,14 @@ private:
     // would.
     std::string stopAtExit()
     {
+        if (m_closing) {  // after the last notice: what is left to say goes where the options say
+            m_exiting = true;
+            if (m_telling && m_options.whenEnded)
+                m_options.whenEnded->message(m_telling->text, m_telling->title, m_telling->icon);
+            if (!m_reportDone)
+                finishReport(true);
+            return {};
+        }
         const bool asked = m_state.dbConnection.inTransaction() || !m_storing;
         if (m_state.dbConnection.inTransaction())
             (void)m_state.dbConnection.exec("ROLLBACK");
@@ -502,16 +511,23 @@ private:
     // instead, as does a box that the end closed unread.
     void tell(const std::string& text, const std::string& title, platform::Icon icon)
     {
-        if (!endedBy(m_options))
+        if (!ending()) {
+            m_telling = platform::Message{0, text, title, icon};
             m_prompter.message(text, title, icon);
-        if (endedBy(m_options) && m_options.whenEnded)
+            m_telling.reset();
+        }
+        if (ending() && m_options.whenEnded)
             m_options.whenEnded->message(text, title, icon);
     }
+
+    // Whether the program is being ended, by a signal, the session or an exit.
+    bool ending() const { return m_exiting || endedBy(m_options); }
 
     // Commits a report that has something to say and shows it when `show`. A report that
     // appeared under the chosen name meanwhile is kept: the next free name is taken.
     void finishReport(bool show)
     {
+        m_reportDone = true;
         std::string error;
         bool taken = false;
         bool committed = m_reportOpen && m_report.written() && m_out.commit(error, false, &taken);
@@ -522,14 +538,14 @@ private:
         if (committed) {
             // No viewer is started for a program that is being ended.
             const std::string notShown = "The duplicate report cannot be shown, but is available on ";
-            if (show && endedBy(m_options))
+            if (show && ending())
                 tell(notShown + m_out.path(), kNotShownTitle, platform::Icon::Information);
             else if (show)
                 showInNotepad(m_out.path(), notShown, m_prompter);
         } else {
+            m_out.abandon();
             if (show && m_reportOpen && m_report.written())
                 tell(error, platform::kAppTitle, platform::Icon::Warning);
-            m_out.abandon();
         }
     }
 
@@ -552,6 +568,10 @@ private:
     std::int32_t m_number = 0;          // the notice under way, by its number in the file
     std::int32_t m_stopAt = 0;          // the first notice left when the program is ended
     bool m_storing = false;             // a box shown now is about the store of the notice
+    bool m_closing = false;             // past the last notice
+    bool m_exiting = false;             // the program is ending without returning here
+    bool m_reportDone = false;
+    std::optional<platform::Message> m_telling;  // the box up now
     std::vector<std::int32_t> m_failed;  // notices the engine refused one by one
     std::string m_failure;
 };

@@ -811,12 +811,13 @@ std::string closingMessage(RunningProgram& run, const std::set<std::string>& sho
 // is found; on a full disk, that the report cannot be written) goes to standard error with the
 // closing message that nobody read, nothing more is asked, and the program ends, leaving the
 // database alone and the report. On a full disk the database's log may stay beside it, and then
-// standard error says so.
+// standard error says so. The display going away ends it the same way.
 TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
 {
+    enum class End { Signal, Logout, Display };
     struct Case {
         const char* name;
-        bool logout;    // the session's end rather than SIGTERM
+        End end;
         bool fullDisk;  // no room left when the closing message is up
     };
     if (!haveDesktopTools())
@@ -825,9 +826,11 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
     const std::vector<std::string> bodies = {"t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98,5\n",
                                              "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98.5\n",
                                              "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 99.5\n"};
-    for (const Case& c : {Case{"a signal, no viewer on the PATH", false, false},
-                          Case{"a logout, no viewer on the PATH", true, false},
-                          Case{"a signal on a full disk", false, true}}) {
+    for (const Case& c : {Case{"a signal, no viewer on the PATH", End::Signal, false},
+                          Case{"a logout, no viewer on the PATH", End::Logout, false},
+                          Case{"the display going away, no viewer on the PATH", End::Display, false},
+                          Case{"a signal on a full disk", End::Signal, true},
+                          Case{"the display going away on a full disk", End::Display, true}}) {
         SCOPED_TRACE(c.name);
         testing_support::SmallFileSystem disk(16 << 20);  // a plain folder where it cannot be mounted
         if (c.fullDisk && !disk.mounted()) {
@@ -841,9 +844,10 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
         std::ofstream(text, std::ios::binary) << testing_support::noticeFile(bodies);
 
         testing_support::SessionManager manager;
-        RunningProgram run(c.logout ? manager.address() : std::string(), {"PATH=" + noViewer.path().string()});
+        const bool logout = c.end == End::Logout;
+        RunningProgram run(logout ? manager.address() : std::string(), {"PATH=" + noViewer.path().string()});
         ASSERT_TRUE(run.started()) << run.said();
-        if (c.logout) {
+        if (logout) {
             ASSERT_TRUE(manager.waitForClient(kStepLimit)) << run.said();
         }
         const std::set<std::string> shown = run.desktop.windows();
@@ -852,9 +856,11 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
         if (c.fullDisk)
             disk.leaveFree(0);
 
-        if (c.logout) {
+        if (logout) {
             EXPECT_EQ(manager.saveBeforeShutdown(kStepLimit), std::optional<bool>(true)) << run.said();
             manager.die();
+        } else if (c.end == End::Display) {
+            run.stopDisplay();
         } else {
             ASSERT_EQ(::kill(run.program->pid(), SIGTERM), 0);
         }
@@ -863,10 +869,13 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
             ADD_FAILURE() << "the program did not end; " << run.said();
             continue;
         }
-        if (c.logout)
-            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.said();
-        else
+        // Without its display the toolkit ends the program at once, whatever it holds: its
+        // status is the toolkit's (or a leak checker's), not the program's.
+        if (c.end == End::Signal) {
             EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << run.said();
+        } else if (logout) {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.said();
+        }
 
         const std::string output = run.output();
         EXPECT_NE(output.find(std::string(platform::kAppTitle) + ": 1 of the 3 notices of the file were not stored in " +
