@@ -541,7 +541,8 @@ private:
             if (show && ending())
                 tell(notShown + m_out.path(), kNotShownTitle, platform::Icon::Information);
             else if (show)
-                showInNotepad(m_out.path(), notShown, m_prompter);
+                showInNotepad(m_out.path(), notShown, m_prompter,
+                              [this](const platform::Message& m) { tell(m.text, m.title, m.icon); });
         } else {
             m_out.abandon();
             if (show && m_reportOpen && m_report.written())
@@ -585,10 +586,16 @@ ImportResult readTxtFileToDB(notice::NoticeFileReader& reader, notice::NoticeRea
 
 }  // namespace
 
-void showInNotepad(const std::string& file, const std::string& message, platform::Prompter& prompter)
+void showInNotepad(const std::string& file, const std::string& message, platform::Prompter& prompter,
+                   const platform::Report::Show& notShown)
 {
-    prompter.showTextFile(file, [file, message, &prompter] {
-        prompter.message("Cannot find Notepad.exe. " + message + file, kNotShownTitle, platform::Icon::Information);
+    prompter.showTextFile(file, [file, message, &prompter, notShown] {
+        const platform::Message m{0, "Cannot find Notepad.exe. " + message + file, kNotShownTitle,
+                                  platform::Icon::Information};
+        if (notShown)
+            notShown(m);
+        else
+            prompter.message(m.text, m.title, m.icon);
     });
 }
 

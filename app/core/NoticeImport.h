@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/AppState.h"
+#include "platform/Report.h"
 
 #include <chrono>
 #include <filesystem>
@@ -9,7 +10,6 @@
 
 namespace platform {
 class Prompter;
-class Report;
 struct DateTime;
 }
 
@@ -42,8 +42,9 @@ std::string databaseNameFor(const std::string& textFile);
 std::string duplicateReportName(const std::string& database, const platform::DateTime& when);
 
 /// Opens the file in the text viewer, or tells where it is when no viewer starts or the
-/// viewer fails.
-void showInNotepad(const std::string& file, const std::string& message, platform::Prompter& prompter);
+/// viewer fails: through `notShown` when given, else in a box.
+void showInNotepad(const std::string& file, const std::string& message, platform::Prompter& prompter,
+                   const platform::Report::Show& notShown = {});
 
 // What an import did: whether a database was made and opened, and how many of the file's
 // notices it could not store (a full disk), which the import has said in a message of its own.

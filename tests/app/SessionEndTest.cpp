@@ -790,14 +790,14 @@ TEST(SessionEnd, AnImportEndsPromptlyAndSaysWhyItStopped)
     }
 }
 
-// What the import's closing message said, from the window's name through the end of its text
-// on standard error: the closing message itself, the report's place or why it could not be
-// written. The messages about single notices before it are answered with Return.
-std::string closingMessage(RunningProgram& run, const std::set<std::string>& shown)
+// The window of the import's closing message titled `title`, once it is up; "" when none comes.
+// The messages about single notices before it are answered with Return.
+std::string closingMessage(RunningProgram& run, const std::set<std::string>& shown,
+                           const std::string& title = platform::kAppTitle)
 {
     for (int boxes = 0; boxes < 8; ++boxes) {
         const std::string box = run.desktop.newWindow(shown);
-        if (box.empty() || run.desktop.nameOf(box) == platform::kAppTitle)
+        if (box.empty() || run.desktop.nameOf(box) == title)
             return box;
         run.desktop.keys(box, {"Return"});
         if (!run.desktop.gone(box))
@@ -811,7 +811,8 @@ std::string closingMessage(RunningProgram& run, const std::set<std::string>& sho
 // is found; on a full disk, that the report cannot be written) goes to standard error with the
 // closing message that nobody read, nothing more is asked, and the program ends, leaving the
 // database alone and the report. On a full disk the database's log may stay beside it, and then
-// standard error says so. The display going away ends it the same way.
+// standard error says so. The display going away ends it the same way. So does an end while
+// the message that no viewer shows the report is up, when every notice was stored.
 TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
 {
     enum class End { Signal, Logout, Display };
@@ -819,18 +820,22 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
         const char* name;
         End end;
         bool fullDisk;  // no room left when the closing message is up
+        bool noViewer;  // every notice stored: the message up is that no viewer shows the report
     };
     if (!haveDesktopTools())
         GTEST_SKIP() << kNoDesktopTools;
     // A frequency with a comma, which the database refuses: the closing message names notice 1.
-    const std::vector<std::string> bodies = {"t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98,5\n",
-                                             "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98.5\n",
-                                             "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 99.5\n"};
-    for (const Case& c : {Case{"a signal, no viewer on the PATH", End::Signal, false},
-                          Case{"a logout, no viewer on the PATH", End::Logout, false},
-                          Case{"the display going away, no viewer on the PATH", End::Display, false},
-                          Case{"a signal on a full disk", End::Signal, true},
-                          Case{"the display going away on a full disk", End::Display, true}}) {
+    // Without a frequency a notice is stored unchecked, which the report says.
+    const std::string refused = "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98,5\n";
+    const std::string unchecked = "t_notice_type = T01\nt_action = ADD\n";
+    for (const Case& c : {Case{"a signal, no viewer on the PATH", End::Signal, false, false},
+                          Case{"a logout, no viewer on the PATH", End::Logout, false, false},
+                          Case{"the display going away, no viewer on the PATH", End::Display, false, false},
+                          Case{"a signal on a full disk", End::Signal, true, false},
+                          Case{"the display going away on a full disk", End::Display, true, false},
+                          Case{"a signal at the message that no viewer was found", End::Signal, false, true},
+                          Case{"the display going away at the message that no viewer was found", End::Display,
+                               false, true}}) {
         SCOPED_TRACE(c.name);
         testing_support::SmallFileSystem disk(16 << 20);  // a plain folder where it cannot be mounted
         if (c.fullDisk && !disk.mounted()) {
@@ -841,7 +846,10 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
         const fs::path folder = disk.path();
         const fs::path text = folder / "batch.txt";
         const std::string mdb = (folder / "batch.mdb").string();
-        std::ofstream(text, std::ios::binary) << testing_support::noticeFile(bodies);
+        std::ofstream(text, std::ios::binary)
+            << testing_support::noticeFile({c.noViewer ? unchecked : refused,
+                                            "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98.5\n",
+                                            "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 99.5\n"});
 
         testing_support::SessionManager manager;
         const bool logout = c.end == End::Logout;
@@ -852,7 +860,8 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
         }
         const std::set<std::string> shown = run.desktop.windows();
         ASSERT_TRUE(run.pick(FileItem::OpenTxt, text.string()));
-        ASSERT_FALSE(closingMessage(run, shown).empty()) << "no closing message; " << run.said();
+        ASSERT_FALSE(closingMessage(run, shown, c.noViewer ? "Information" : platform::kAppTitle).empty())
+            << "no closing message; " << run.said();
         if (c.fullDisk)
             disk.leaveFree(0);
 
@@ -878,9 +887,9 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
         }
 
         const std::string output = run.output();
-        EXPECT_NE(output.find(std::string(platform::kAppTitle) + ": 1 of the 3 notices of the file were not stored in " +
-                              mdb + ": "),
-                  std::string::npos)
+        EXPECT_EQ(output.find(std::string(platform::kAppTitle) + ": 1 of the 3 notices of the file were not stored in " +
+                              mdb + ": ") == std::string::npos,
+                  c.noViewer)
             << output;
         std::set<std::string> files = filesIn(folder);
         files.erase("filler");  // what fills the disk
@@ -896,9 +905,12 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
                 << output;
         } else {
             ASSERT_FALSE(report.empty()) << run.said();
-            EXPECT_NE(readFile(report).find("Input text file : Notice No : 1 - not stored\r\n"), std::string::npos);
-            EXPECT_NE(output.find("Information: The duplicate report cannot be shown, but is available on " + report +
-                                  "\n"),
+            EXPECT_NE(readFile(report).find(c.noViewer ? "Input text file : Notice No : 1 - the duplicate check could "
+                                                         "not be made\r\n"
+                                                       : "Input text file : Notice No : 1 - not stored\r\n"),
+                      std::string::npos);
+            EXPECT_NE(output.find(std::string("Information: ") + (c.noViewer ? "Cannot find Notepad.exe. " : "") +
+                                  "The duplicate report cannot be shown, but is available on " + report + "\n"),
                       std::string::npos)
                 << output;
         }
@@ -911,7 +923,7 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
         if (logKept)
             expected.insert("batch.mdb-wal");
         EXPECT_EQ(files, expected) << run.said();
-        EXPECT_EQ(output.find("Cannot find Notepad.exe"), std::string::npos) << output;
+        EXPECT_EQ(output.find("Cannot find Notepad.exe") == std::string::npos, !c.noViewer) << output;
     }
 }
 
