@@ -648,6 +648,15 @@ TEST(CopyTemplateDB, AnAttributeTheNewDatabaseCannotTakeLeavesTheOldOneAsItWas)
 
 namespace {
 
+// In a member's child process: a hang ends it, it takes the umask `mask`, and the folder
+// `network`, when it names one, acts as NFS while the result lives.
+std::unique_ptr<testing_support::NetworkFolder> memberChild(mode_t mask, const fs::path& network)
+{
+    ::alarm(30);
+    ::umask(mask);
+    return network.empty() ? nullptr : std::make_unique<testing_support::NetworkFolder>(network);
+}
+
 // An instance of the program that `user` runs in a child process: it opens the database at
 // `path` (in an NFS folder when `network` names one), saves a notice and tells what came of it,
 // then holds the database until it is closed or killed.
@@ -663,11 +672,7 @@ public:
         if (m_pid == 0) {
             ::close(out[0]);
             ::close(control[1]);
-            ::alarm(30);  // a hang ends
-            ::umask(022);
-            std::unique_ptr<testing_support::NetworkFolder> nfs;
-            if (!network.empty())
-                nfs = std::make_unique<testing_support::NetworkFolder>(network);
+            const auto nfs = memberChild(022, network);
             std::string said = "cannot become user " + std::to_string(user.uid);
             platform::Report report;
             db::Connection conn;
@@ -934,11 +939,7 @@ std::vector<std::string> openedAtOnce(const fs::path& path, const std::vector<Us
             ::close(out[0]);
             ::close(go[1]);
             ::close(closing[1]);
-            ::alarm(30);  // a hang ends
-            ::umask(077);
-            std::unique_ptr<testing_support::NetworkFolder> nfs;
-            if (!network.empty())
-                nfs = std::make_unique<testing_support::NetworkFolder>(network);
+            const auto nfs = memberChild(077, network);
             std::string said = "cannot become user " + std::to_string(user.uid);
             platform::Report report;
             db::Connection conn;
