@@ -182,6 +182,7 @@ bool OstrelStartup::saveForSession()
                            " was not saved for the end of the session: a change to it stays open until the "
                            "question on the screen is answered, and the save waits for that answer.",
                        platform::kAppTitle, platform::Icon::Warning);
+        m_saveWaits = true;
         return false;
     }
     (void)database::foldLogIn(m_state.dbConnection, report);
@@ -242,6 +243,8 @@ void OstrelStartup::mnuFileOpenTxt_Click()
     const ImportResult imported = importTextFile(*path, m_state, *this, m_prompter, options);
     m_importing = false;
     tellStopped(imported.stopped);
+    if (std::exchange(m_saveWaits, false) && !m_ending)
+        (void)saveForSession();  // the save that waited for the question's answer
     if (m_ending) {
         endUnasked(std::exchange(m_ending, {}));
         return;

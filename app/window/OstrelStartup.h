@@ -88,6 +88,7 @@ private:
     NoticeGridModel* m_model = nullptr;
     QElapsedTimer m_lastPaint;
     bool m_importing = false;
+    bool m_saveWaits = false;  // a request to save came while an import's change was open
     std::function<void()> m_ending;  // what endUnasked is to call once the import stops
     std::function<std::string()> m_stopImport;  // set by an import under way
 };

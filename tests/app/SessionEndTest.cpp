@@ -1136,6 +1136,42 @@ TEST(SessionEnd, ARequestToSaveAtTheContourQuestionSaysTheSaveWaitsForTheAnswer)
         << report;
 }
 
+// A request to save that had to wait for the contour question is met once the import has
+// ended: the logout was cancelled, the question answered, and then the database file alone holds
+// every notice stored, as after a request to save that came at any other time.
+TEST(SessionEnd, ASaveThatWaitedForAnAnswerIsMadeWhenTheImportEnds)
+{
+    if (!haveDesktopTools())
+        GTEST_SKIP() << kNoDesktopTools;
+    testing_support::SessionManager manager;
+    ASSERT_FALSE(manager.address().empty());
+    ImportShowingABox import(Box::Contour);
+    TempDir noViewer;  // the report's place is told in a box, which ends the import
+    RunningProgram run(manager.address(), {"PATH=" + noViewer.path().string()});
+    ASSERT_TRUE(run.started()) << run.said();
+    ASSERT_TRUE(manager.waitForClient(kStepLimit)) << run.said();
+    const std::set<std::string> shown = run.desktop.windows();
+    const std::string question = import.show(run);
+    ASSERT_FALSE(question.empty()) << "no question; " << run.said();
+    ASSERT_EQ(manager.saveBeforeShutdown(kStepLimit), std::optional<bool>(false)) << run.said();
+    manager.cancelShutdown();
+
+    run.desktop.keys(question, {"n"});
+    ASSERT_TRUE(run.desktop.gone(question)) << run.said();
+    const std::string reportPlace = run.desktop.newWindow(shown, "Information");
+    ASSERT_FALSE(reportPlace.empty()) << "the import did not end; " << run.said();
+    run.desktop.keys(reportPlace, {"Return"});
+    const std::string all = "2998";  // the sound notices after the two contours
+    std::string alone;
+    for (const auto until = Clock::now() + kStepLimit;
+         (alone = valueIn(import.mdb, "SELECT count(*) FROM fmtv_terra")) != all && Clock::now() < until;)
+        std::this_thread::sleep_for(kPoll);
+    EXPECT_EQ(alone, all) << "the notices the database file holds on its own; " << run.said();
+
+    ASSERT_EQ(::kill(run.program->pid(), SIGTERM), 0);
+    EXPECT_TRUE(run.program->wait(kStepLimit)) << run.said();
+}
+
 // The session ends with a database whose log finds no room on its disk to be folded in: nothing
 // is asked (no export offered) or shown in a box, and what Exit would show goes to standard error.
 TEST(SessionEnd, NothingIsAskedAndACloseWithoutRoomIsToldOnStandardError)
