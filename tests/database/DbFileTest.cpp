@@ -135,6 +135,22 @@ fs::path copied(const fs::path& folder, const char* name = "notices.mdb")
     return folder / name;
 }
 
+// A copy of the template that Anna owns with the team's group, in a root-owned team folder
+// below dir, which everyone may enter.
+fs::path teamDatabase(const TempDir& dir, mode_t folderMode, mode_t dbMode)
+{
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const fs::path folder = dir.path() / "team";
+    fs::create_directory(folder);
+    EXPECT_EQ(::chown(folder.c_str(), 0, kTeam), 0);
+    EXPECT_EQ(::chmod(folder.c_str(), folderMode), 0);
+    const fs::path path = copied(folder);
+    EXPECT_EQ(::chown(path.c_str(), kAnna.uid, kTeam), 0);
+    EXPECT_EQ(::chmod(path.c_str(), dbMode), 0);
+    return path;
+}
+
 // A copy of the template below folders nested deeper than a path the system follows whole
 // (PATH_MAX): the file is there, but its path names nothing the system can find. The folders
 // are made, and removed by removeTooDeep, through descriptors, one name at a time.
@@ -843,15 +859,8 @@ TEST(DbFile, ATeamsDatabaseLocksForEveryMemberAsOnALocalDisk)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
-        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec);
-        const fs::path folder = dir.path() / "team";
-        fs::create_directory(folder);
-        ASSERT_EQ(::chown(folder.c_str(), 0, kTeam), 0);
-        ASSERT_EQ(::chmod(folder.c_str(), row.folderMode), 0);
-        const fs::path path = copied(folder);
-        ASSERT_EQ(::chown(path.c_str(), kAnna.uid, kTeam), 0);
-        ASSERT_EQ(::chmod(path.c_str(), row.dbMode), 0);
+        const fs::path path = teamDatabase(dir, row.folderMode, row.dbMode);
+        const fs::path folder = path.parent_path();
         const fs::path network = row.network ? folder : fs::path();
         const std::string lockFile = path.string() + "-lock";
         const std::string guardFile = lockFile + "-takeover";
@@ -998,15 +1007,8 @@ TEST(DbFile, OfTwoMembersOpeningATeamsDatabaseAtOnceExactlyOneWrites)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TempDir dir;
-        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec);
-        const fs::path folder = dir.path() / "team";
-        fs::create_directory(folder);
-        ASSERT_EQ(::chown(folder.c_str(), 0, kTeam), 0);
-        ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
-        const fs::path path = copied(folder);
-        ASSERT_EQ(::chown(path.c_str(), kAnna.uid, kTeam), 0);
-        ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+        const fs::path path = teamDatabase(dir, 02775, 0664);
+        const fs::path folder = path.parent_path();
         const std::string lockFile = path.string() + "-lock";
         const std::string busy = "opened 0 read-only 0\nErreur  5:The database " + path.string() +
                                  " is open in another instance of the program. Close it there first.";
