@@ -29,6 +29,8 @@ int main(int argc, char* argv[])
 
     int32_t version;
     TAVU(&version);
+    /* A C program runs in the "C" locale until it calls setlocale, and neither this one nor the
+       library does, so printf writes the decimal point as "." whatever the user's locale. */
     printf("tavu32d %d: %.15s to %.15s: %.1f km, azimuth %.1f degrees\n", (int)version, text1, text2,
            (double)km, (double)azimuthDeg);
     return 0;
