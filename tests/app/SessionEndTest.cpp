@@ -734,11 +734,8 @@ TEST(SessionEnd, AnImportEndsPromptlyAndSaysWhyItStopped)
         }
 
         if (c.logout) {
-            // What the request to save answers at the ContourID question is not asked here.
-            const std::optional<bool> saved = manager.saveBeforeShutdown(kStepLimit);
-            if (c.at != At::Contour) {
-                EXPECT_EQ(saved, std::optional<bool>(true)) << run.said();
-            }
+            // At the ContourID question a change stays open, and the save waits for the answer.
+            EXPECT_EQ(manager.saveBeforeShutdown(kStepLimit), std::optional<bool>(c.at != At::Contour)) << run.said();
             manager.die();
         } else {
             ASSERT_EQ(::kill(run.program->pid(), SIGTERM), 0);
