@@ -237,6 +237,20 @@ public:
     std::optional<std::string> xdotool(std::vector<std::string> args)
     {
         args.insert(args.begin(), OSTREL_XDOTOOL);
+        return printed(args);
+    }
+
+    /// Whether the window is a popup (a menu, a completion list): mapped past any window
+    /// manager and untitled, it bears the program's name, as the program's own boxes may.
+    bool popup(const std::string& window)
+    {
+        const std::string info = printed({OSTREL_XWININFO, "-id", window}).value_or("");
+        return info.find("Override Redirect State: yes") != std::string::npos;
+    }
+
+    /// What the tool `args` names prints on this display; nothing when it fails.
+    std::optional<std::string> printed(const std::vector<std::string>& args)
+    {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0)
             return std::nullopt;
@@ -268,12 +282,13 @@ public:
         return name;
     }
 
-    /// Waits for a window not in `before`, of that name unless it is empty; "" after the limit.
+    /// Waits for a window not in `before`, of that name and no popup unless the name is empty;
+    /// "" after the limit.
     std::string newWindow(const std::set<std::string>& before, const std::string& name = {})
     {
         for (const auto until = Clock::now() + kStepLimit; Clock::now() < until; std::this_thread::sleep_for(kPoll))
             for (const std::string& w : windows())
-                if (!before.count(w) && (name.empty() || nameOf(w) == name))
+                if (!before.count(w) && (name.empty() || (nameOf(w) == name && !popup(w))))
                     return w;
         return {};
     }
@@ -569,9 +584,9 @@ struct OneNoticeDb {
 
 bool haveDesktopTools()
 {
-    return *OSTREL_XVFB && *OSTREL_XDOTOOL;
+    return *OSTREL_XVFB && *OSTREL_XDOTOOL && *OSTREL_XWININFO;
 }
-constexpr const char* kNoDesktopTools = "Xvfb or xdotool is missing (scripts/install-deps installs them)";
+constexpr const char* kNoDesktopTools = "Xvfb, xdotool or xwininfo is missing (scripts/install-deps installs them)";
 
 struct EndSignal {
     int number;
