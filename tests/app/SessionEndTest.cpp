@@ -242,7 +242,7 @@ public:
 
     /// Whether the window is a popup (a menu, a completion list): mapped past any window
     /// manager and untitled, it bears the program's name, as the program's own boxes may.
-    bool popup(const std::string& window)
+    bool isPopup(const std::string& window)
     {
         const std::string info = printed({OSTREL_XWININFO, "-id", window}).value_or("");
         return info.find("Override Redirect State: yes") != std::string::npos;
@@ -282,13 +282,13 @@ public:
         return name;
     }
 
-    /// Waits for a window not in `before`, of that name and no popup unless the name is empty;
-    /// "" after the limit.
-    std::string newWindow(const std::set<std::string>& before, const std::string& name = {})
+    /// Waits for a window not in `before`, of that name unless it is empty, that is a popup
+    /// only when `popup` (a popup a dialog leaves for a moment is no box); "" after the limit.
+    std::string newWindow(const std::set<std::string>& before, const std::string& name = {}, bool popup = false)
     {
         for (const auto until = Clock::now() + kStepLimit; Clock::now() < until; std::this_thread::sleep_for(kPoll))
             for (const std::string& w : windows())
-                if (!before.count(w) && (name.empty() || (nameOf(w) == name && !popup(w))))
+                if (!before.count(w) && (name.empty() || nameOf(w) == name) && isPopup(w) == popup)
                     return w;
         return {};
     }
@@ -447,7 +447,7 @@ public:
     {
         std::set<std::string> shown = desktop.windows();
         desktop.click(mainWindow, m_places.fileMenu);  // which also gives the window the focus
-        if (desktop.newWindow(shown).empty())
+        if (desktop.newWindow(shown, {}, true).empty())
             return fail("no File menu");
         shown = desktop.windows();
         std::vector<std::string> keys(std::size_t(item) + 1, "Down");
