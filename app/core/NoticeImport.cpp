@@ -193,13 +193,12 @@ bool endedBy(const ImportOptions& options)
     return options.ended && options.ended();
 }
 
-// Stores a notice into the batch; what storing has to say is shown once the batch is committed,
-// unless the program is being ended by then. A contour notice may ask about an existing contour,
-// so it is stored on its own; a question that the end closed is `unanswered` and taken as No,
-// which stores nothing.
+// Stores a notice into the batch; what storing has to say goes to `tell` once the batch is
+// committed. A contour notice may ask about an existing contour, so it is stored on its own; a
+// question that the end closed is `unanswered` and taken as No, which stores nothing.
 bool storeInBatch(const notice::NoticeRecord& rec, std::int32_t n, Batch& batch, db::Connection& conn,
                   database::ContourOutcome& contour, platform::Prompter& prompter, const ImportOptions& options,
-                  bool& unanswered)
+                  bool& unanswered, const platform::Report::Show& tell)
 {
     if (notice::isContour(rec.notice_typ))
         batch.commit();
@@ -216,10 +215,8 @@ bool storeInBatch(const notice::NoticeRecord& rec, std::int32_t n, Batch& batch,
         batch.stored(n);
     if (!held.messages().empty())
         batch.commit();
-    if (endedBy(options))
-        return stored;
     for (const platform::Message& m : held.messages())
-        prompter.report().message(m.text, m.title, m.icon, m.number);
+        tell(m);
     return stored;
 }
 
@@ -348,8 +345,11 @@ private:
     {
         bool unanswered = false;
         m_storing = true;
+        // Each of its messages asks anew whether the program is being ended: the end that closed
+        // one leaves the others unshown.
         const bool stored = storeInBatch(m_state.ntcRecord, m_number, m_batch, m_state.dbConnection, contour,
-                                         m_prompter, m_options, unanswered);
+                                         m_prompter, m_options, unanswered,
+                                         [this](const platform::Message& m) { tell(m.text, m.title, m.icon); });
         m_storing = false;
         if (unanswered) {
             m_stopAt = m_number;
@@ -540,9 +540,8 @@ private:
             const std::string notShown = "The duplicate report cannot be shown, but is available on ";
             if (show && ending())
                 tell(notShown + m_out.path(), kNotShownTitle, platform::Icon::Information);
-            else if (show)
-                showInNotepad(m_out.path(), notShown, m_prompter,
-                              [this](const platform::Message& m) { tell(m.text, m.title, m.icon); });
+            else if (show)  // a viewer that fails does so after the import has returned
+                showInNotepad(m_out.path(), notShown, m_prompter, m_options.later);
         } else {
             m_out.abandon();
             if (show && m_reportOpen && m_report.written())

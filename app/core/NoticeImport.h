@@ -27,6 +27,9 @@ struct ImportOptions {
     /// Where what the import would still show goes once the program is being ended, when nobody
     /// may be there to read a box; nothing is said when it is null.
     platform::Report* whenEnded = nullptr;
+    /// Where what comes after the import has returned goes (the viewer of its report failed); it
+    /// must own what it needs. The prompter shows it when it is null.
+    platform::Report::Show later{};
     /// Where the import puts, while it runs, what stops it at an exit that never returns to it
     /// (the display gone while a question waits): it ends as a stop does, keeping what it stored
     /// and writing its report whole without showing it, or, before the database is made, lets go
@@ -42,7 +45,8 @@ std::string databaseNameFor(const std::string& textFile);
 std::string duplicateReportName(const std::string& database, const platform::DateTime& when);
 
 /// Opens the file in the text viewer, or tells where it is when no viewer starts or the
-/// viewer fails: through `notShown` when given, else in a box.
+/// viewer fails, which comes from the event loop after this returned: through `notShown`
+/// when given, else in a box.
 void showInNotepad(const std::string& file, const std::string& message, platform::Prompter& prompter,
                    const platform::Report::Show& notShown = {});
 

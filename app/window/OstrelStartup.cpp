@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTableView>
 
 #include <cstdio>
@@ -194,19 +195,48 @@ void OstrelStartup::endUnasked(std::function<void()> then)
     if (!m_ending)
         m_ending = std::move(then);
     if (m_importing) {
-        // Not the user's answer: the import sees that the program is ending.
-        if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            question->reject();
+        // Not the user's answer: the import sees that the program is ending. A box shown over its
+        // question (a viewer that failed meanwhile) is closed with it.
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QDialog*>(shown); box && box->isVisible() && box->isModal())
+                box->reject();
         return;
     }
+    tellLateBoxesUnread();
     leaveDatabaseUnasked();
     std::exchange(m_ending, {})();
+}
+
+bool OstrelStartup::ending() const
+{
+    return m_ending || platform::EndSignals::received();
+}
+
+void OstrelStartup::tellLater(const platform::Message& m)
+{
+    if (ending()) {
+        toStandardError().message(m.text, m.title, m.icon);
+        return;
+    }
+    m_lateBoxes.push_back(m);
+    m_prompter.message(m.text, m.title, m.icon);
+    if (ending())
+        tellLateBoxesUnread();
+    if (!m_lateBoxes.empty())
+        m_lateBoxes.pop_back();
+}
+
+void OstrelStartup::tellLateBoxesUnread()
+{
+    for (const platform::Message& m : std::exchange(m_lateBoxes, {}))
+        toStandardError().message(m.text, m.title, m.icon);
 }
 
 void OstrelStartup::closeDatabaseAtExit()
 {
     if (m_stopImport)
         tellStopped(std::exchange(m_stopImport, {})());
+    tellLateBoxesUnread();
     platform::Report report = toStandardError();
     database::closeDB(m_state.dbConnection, report);
 }
@@ -235,9 +265,16 @@ void OstrelStartup::mnuFileOpenTxt_Click()
     ImportOptions options;
     options.caption = kMainCaption;
     options.templateFile = m_templateFile;
-    options.ended = [this] { return m_ending || platform::EndSignals::received(); };
+    options.ended = [this] { return ending(); };
     platform::Report unasked = toStandardError();
     options.whenEnded = &unasked;
+    // Comes from the event loop, perhaps once this window is gone.
+    options.later = [window = QPointer<OstrelStartup>(this)](const platform::Message& m) {
+        if (window)
+            window->tellLater(m);
+        else
+            toStandardError().message(m.text, m.title, m.icon);
+    };
     options.stopAtExit = &m_stopImport;
     m_importing = true;
     const ImportResult imported = importTextFile(*path, m_state, *this, m_prompter, options);

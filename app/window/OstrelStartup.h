@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/core/AppState.h"
+#include "platform/Report.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -14,7 +16,7 @@ class QLineEdit;
 class QMenu;
 class QTableView;
 
-namespace platform { class Prompter; class Report; }
+namespace platform { class Prompter; }
 
 namespace app {
 
@@ -62,6 +64,10 @@ public:
     bool listNewDatabase();
     /// A grid row was picked (double-click or Enter).
     void onRowPicked();
+    /// Tells what comes after the step that asked for it has returned (the viewer of an import's
+    /// report failed) in a box over whatever is up then; once the program is being ended, on
+    /// standard error, as is a box the end closed unread.
+    void tellLater(const platform::Message& m);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -73,6 +79,10 @@ private:
     /// Closes the database, saying through `report` what closing has to say, and empties the grid.
     void closeDatabase(platform::Report& report);
     void showStatusBox(bool visible);
+    /// Whether the program is being ended: a signal came, or the end waits for an import.
+    bool ending() const;
+    /// The boxes of tellLater up now go to standard error: the end closes them unread.
+    void tellLateBoxesUnread();
 
     platform::Prompter& m_prompter;
     std::filesystem::path m_templateFile;
@@ -91,6 +101,7 @@ private:
     bool m_saveWaits = false;  // a request to save came while an import's change was open
     std::function<void()> m_ending;  // what endUnasked is to call once the import stops
     std::function<std::string()> m_stopImport;  // set by an import under way
+    std::vector<platform::Message> m_lateBoxes;  // shown now by tellLater, innermost last
 };
 
 /// The caption of the main window.

@@ -40,10 +40,16 @@ void QtPrompter::beep()
     QApplication::beep();
 }
 
+QWidget* QtPrompter::boxParent() const
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : m_parent;
+}
+
 void QtPrompter::message(const std::string& text, const std::string& title, Icon icon)
 {
     QMessageBox box(toQt(icon), QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
-                    m_parent);
+                    boxParent());
     box.exec();
 }
 
@@ -51,7 +57,7 @@ bool QtPrompter::askYesNo(const std::string& text, const std::string& title, Def
 {
     // A question shows no icon.
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::Yes | QMessageBox::No, m_parent);
+                    QMessageBox::Yes | QMessageBox::No, boxParent());
     box.setDefaultButton(byDefault == Default::No ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -68,9 +74,9 @@ void QtPrompter::showTextFile(const std::string& path, std::function<void()> not
 {
     const QString opener = QStandardPaths::findExecutable("xdg-open");
     if (opener.isEmpty())
-        notShown();
+        QMetaObject::invokeMethod(&m_callbacks, std::move(notShown), Qt::QueuedConnection);
     else
-        startWatched(opener, {QString::fromStdString(path)}, std::move(notShown));
+        startWatched(opener, {QString::fromStdString(path)}, m_callbacks, std::move(notShown));
 }
 
 }  // namespace platform

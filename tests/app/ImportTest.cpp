@@ -607,16 +607,54 @@ TEST(Import, ShowInNotepadOpensTheViewerOrTellsWhereTheFileIs)
 {
     testing_support::ScriptedPrompter shown;
     app::showInNotepad("/tmp/dup.txt", "Report in ", shown);
+    testing_support::runEventLoop();
     EXPECT_EQ(shown.viewed, std::vector<std::string>{"/tmp/dup.txt"});
     EXPECT_TRUE(shown.messages.empty());
 
     testing_support::ScriptedPrompter missing;
     missing.viewerAvailable = false;
     app::showInNotepad("/tmp/dup.txt", "Report in ", missing);
+    EXPECT_TRUE(missing.messages.empty()) << "told from the event loop, never inside the call";
+    testing_support::runEventLoop();
     ASSERT_EQ(missing.messages.size(), 1u);
     EXPECT_EQ(missing.messages[0].text, "Cannot find Notepad.exe. Report in /tmp/dup.txt");
     EXPECT_EQ(missing.messages[0].title, "Information");
     EXPECT_EQ(missing.messages[0].icon, platform::Icon::Information);
+}
+
+// The viewer fails once the import has returned and everything it made is gone: where the report
+// is still reaches the user, through what the import was given for it or through the prompter.
+TEST(Import, AViewerThatFailsAfterTheImportReturnedTellsWhereTheReportIs)
+{
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "told through the options" : "told in the prompter's box");
+        ImportFixture f;
+        f.prompter.viewerAvailable = false;
+        f.prompter.answers = {true};
+        std::vector<platform::Message> told;
+        if (given)
+            f.later = [&told](const platform::Message& m) { told.push_back(m); };
+        ASSERT_TRUE(f.import("batch.txt", noticeFile({kSound, kSoundAgain})));
+        EXPECT_TRUE(f.prompter.messages.empty() && told.empty()) << "nothing told before the viewer has failed";
+        testing_support::runEventLoop();
+        const auto reports = f.reports();
+        ASSERT_EQ(reports.size(), 1u);
+        std::string report;
+        for (const auto& entry : std::filesystem::directory_iterator(f.dir.path()))
+            if (entry.path().filename().string().find("_duplicat_report_") != std::string::npos)
+                report = entry.path().string();
+        const std::string text = "Cannot find Notepad.exe. The duplicate report cannot be shown, but is available on " +
+                                 report;
+        if (given) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].text, text);
+            EXPECT_EQ(told[0].title, "Information");
+            EXPECT_TRUE(f.prompter.messages.empty());
+        } else {
+            ASSERT_EQ(f.prompter.messages.size(), 1u);
+            EXPECT_EQ(f.prompter.messages[0].text, text);
+        }
+    }
 }
 
 // The program is ended during an import: it stops before the next notice, or at the question

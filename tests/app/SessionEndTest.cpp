@@ -1109,6 +1109,112 @@ TEST(SessionEnd, TheDisplayGoingAwayAtAnImportsBoxEndsItAsASignalDoes)
     }
 }
 
+// A notice the database refuses (a frequency with a comma) shows two boxes in a row: the engine's
+// error titled with the procedure, then that the data was not saved. The end of the program at
+// the first closes it and shows nothing more: the program ends at once, the stop line on standard
+// error, the whole report beside the database, which stands alone.
+TEST(SessionEnd, TheEndAtTheFirstOfTwoBoxesAboutANoticeAsksNothingMore)
+{
+    struct Case {
+        const char* name;
+        int signal;  // 0 for a logout
+    };
+    if (!haveDesktopTools())
+        GTEST_SKIP() << kNoDesktopTools;
+    for (const Case& c : {Case{"SIGTERM", SIGTERM}, Case{"SIGHUP", SIGHUP}, Case{"a logout", 0}}) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const fs::path text = folder.path() / "batch.txt";
+        const std::string mdb = (folder.path() / "batch.mdb").string();
+        std::vector<std::string> bodies{"t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98,1\n"};
+        for (int i = 0; bodies.size() < 3000; ++i)
+            bodies.push_back("t_notice_type = T01\nt_action = ADD\nt_freq_assgn = " + std::to_string(88000 + i) + "\n");
+        std::ofstream(text, std::ios::binary) << testing_support::noticeFile(bodies);
+
+        testing_support::SessionManager manager;
+        const bool logout = c.signal == 0;
+        RunningProgram run(logout ? manager.address() : std::string());
+        ASSERT_TRUE(run.started()) << run.said();
+        if (logout) {
+            ASSERT_TRUE(manager.waitForClient(kStepLimit)) << run.said();
+        }
+        const std::set<std::string> shown = run.desktop.windows();
+        ASSERT_TRUE(run.pick(FileItem::OpenTxt, text.string()));
+        ASSERT_FALSE(run.desktop.newWindow(shown, "writeToFMTVTerraTable").empty()) << "no first box; " << run.said();
+
+        if (logout) {
+            EXPECT_EQ(manager.saveBeforeShutdown(kStepLimit), std::optional<bool>(true)) << run.said();
+            manager.die();
+        } else {
+            ASSERT_EQ(::kill(run.program->pid(), c.signal), 0);
+        }
+        const std::optional<int> status = run.program->wait(kStepLimit);
+        ASSERT_TRUE(status) << "the program did not end; " << run.said();
+        if (logout)
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.said();
+        else
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << run.said();
+
+        std::set<std::string> files = filesIn(folder.path());
+        std::string report;
+        for (const std::string& name : files)
+            if (name.starts_with("batch_duplicat_report_") && name.ends_with(".txt"))
+                report = readFile(folder.path() / name);
+        EXPECT_EQ(files.size(), 3u) << "the notice file, the database and the report alone; " << describe(files)
+                                    << run.said();
+        EXPECT_EQ(readFile(mdb).substr(18, 2), std::string("\1\1")) << "a file in rollback-journal mode";
+        const std::string said = "The import into " + mdb +
+                                 " was stopped because the program was ended: the notices of the file from No 2 on "
+                                 "were not stored, nor were notices 1.";
+        EXPECT_NE(report.find(said + "\r\n"), std::string::npos) << report;
+        EXPECT_NE(run.output().find(std::string(platform::kAppTitle) + ": " + said), std::string::npos)
+            << run.output();
+        EXPECT_EQ(valueIn(mdb, "SELECT count(*) FROM fmtv_terra"), "0");
+    }
+}
+
+// The desktop's text viewer fails on the import's report, as xdg-open does where nothing is set up
+// to open ".txt" files, or crashes: a box says where the report is, and the program goes on,
+// leaving its database as Exit does when it is ended.
+TEST(SessionEnd, AViewerThatFailsOnTheReportLeavesTheProgramGoingOn)
+{
+    if (!haveDesktopTools())
+        GTEST_SKIP() << kNoDesktopTools;
+    for (const char* viewer : {"exit 3", "kill -SEGV $$"}) {
+        SCOPED_TRACE(viewer);
+        TempDir path;  // a PATH whose xdg-open fails
+        const fs::path opener = path.write("xdg-open", std::string("#!/bin/sh\n") + viewer + "\n");
+        fs::permissions(opener, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+        TempDir folder;
+        const fs::path text = folder.path() / "batch.txt";
+        const std::string sound = "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98.5\nt_long = +0060812\n"
+                                  "t_lat = +471215\n";
+        std::ofstream(text, std::ios::binary) << testing_support::noticeFile({sound, sound});
+
+        RunningProgram run({}, {"PATH=" + path.path().string()});
+        ASSERT_TRUE(run.started()) << run.said();
+        std::set<std::string> shown = run.desktop.windows();
+        ASSERT_TRUE(run.pick(FileItem::OpenTxt, text.string()));
+        const std::string question = run.desktop.newWindow(shown, "DataBase : Error");
+        ASSERT_FALSE(question.empty()) << "no duplicate question; " << run.said();
+        shown = run.desktop.windows();
+        run.desktop.keys(question, {"Return"});
+        const std::string told = run.desktop.newWindow(shown, "Information");
+        ASSERT_FALSE(told.empty()) << "no box saying where the report is; " << run.said();
+        run.desktop.keys(told, {"Return"});
+        ASSERT_TRUE(run.desktop.gone(told)) << run.said();
+
+        ASSERT_EQ(::kill(run.program->pid(), SIGTERM), 0);
+        const std::optional<int> status = run.program->wait(kStepLimit);
+        ASSERT_TRUE(status) << "the program did not end; " << run.said();
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM)
+            << "went on until the signal; " << run.said();
+        std::set<std::string> files = filesIn(folder.path());
+        EXPECT_EQ(files.size(), 3u) << "the notice file, the database and the report alone; " << describe(files);
+        EXPECT_EQ(valueIn((folder.path() / "batch.mdb").string(), "SELECT count(*) FROM fmtv_terra"), "2");
+    }
+}
+
 // The session manager asks to save while the import asks whether to overwrite a stored
 // contour: that notice's change stays open until the answer, so the log cannot be folded in.
 // The session manager hears that the save failed, and standard error says that it waits for

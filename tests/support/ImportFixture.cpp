@@ -25,6 +25,7 @@ bool ImportFixture::importBytes(const std::string& name, const std::string& byte
     options.caption = " ZEL Ostrel KOLV Analog Version 1.03 / 02.11.2005";
     options.templateFile = templateDb();
     options.ended = ended;
+    options.later = later;
     result = app::importTextFile(path.string(), state, status, prompter, options);
     return result.opened;
 }

@@ -26,6 +26,7 @@ struct ImportFixture {
     RecordingStatus status;
     app::AppState state;
     std::function<bool()> ended;  // the import's question whether the program is being ended
+    platform::Report::Show later;  // where what comes after the import returned goes
     app::ImportResult result;     // what the last import did
 
     /// Writes the notice file (LF line ends become CR LF) and imports it.

@@ -1,5 +1,8 @@
 #include "ScriptedPrompter.h"
 
+#include <QCoreApplication>
+#include <QObject>
+
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -23,11 +26,23 @@ bool ScriptedPrompter::askYesNo(const std::string& text, const std::string& titl
 
 void ScriptedPrompter::showTextFile(const std::string& path, std::function<void()> notShown)
 {
-    if (!viewerAvailable) {
-        notShown();
+    if (viewerAvailable) {
+        viewed.push_back(path);
         return;
     }
-    viewed.push_back(path);
+    if (!QCoreApplication::instance()) {
+        ADD_FAILURE() << "a viewer's failure is told from the event loop, and there is none";
+        return;
+    }
+    if (!m_callbacks)
+        m_callbacks = std::make_shared<QObject>();
+    QMetaObject::invokeMethod(m_callbacks.get(), std::move(notShown), Qt::QueuedConnection);
+}
+
+void runEventLoop()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 std::optional<std::string> ScriptedPrompter::pickOpenFile(const std::string& filter)
