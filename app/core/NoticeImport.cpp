@@ -1,21 +1,20 @@
 #include "app/core/NoticeImport.h"
 
+#include "app/core/DuplicateReport.h"
+#include "app/core/ImportStop.h"
 #include "database/DbConnection.h"
 #include "database/Lookups.h"
+#include "database/NoticeBatch.h"
 #include "database/NoticeStore.h"
 #include "notice/ErrorNumbers.h"
 #include "notice/FieldUtils.h"
-#include "notice/NoticeFileOutput.h"
 #include "notice/NoticeFileReader.h"
 #include "notice/NoticeRules.h"
 #include "platform/Prompter.h"
 #include "platform/Report.h"
 #include "platform/SystemInfo.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -25,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using database::Lookup;
+using Step = ImportStop::Step;
 
 // A number as a text file prints it: a blank (or the sign) before, one blank after.
 std::string printed(std::int64_t n)
@@ -38,23 +38,6 @@ std::string fileNotice(const std::string& n)
     return "Input text file : Notice No : " + n;
 }
 
-// Notice numbers in increasing order, runs of three or more shortened: "3, 7 to 12, 14, 15".
-std::string numberRuns(std::vector<std::int32_t> numbers)
-{
-    std::sort(numbers.begin(), numbers.end());
-    std::string text;
-    for (std::size_t first = 0; first < numbers.size();) {
-        std::size_t last = first;
-        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1)
-            ++last;
-        text += (text.empty() ? "" : ", ") + std::to_string(numbers[first]);
-        if (last > first)
-            text += (last - first >= 2 ? " to " : ", ") + std::to_string(numbers[last]);
-        first = last + 1;
-    }
-    return text;
-}
-
 // The title of what is said of a report that is not shown.
 constexpr const char* kNotShownTitle = "Information";
 
@@ -62,162 +45,6 @@ bool sameFile(const fs::path& a, const fs::path& b)
 {
     std::error_code ec;
     return fs::equivalent(a, b, ec) && !ec;
-}
-
-// The duplicate report, written only when it has something to say.
-class DuplicateReport {
-public:
-    explicit DuplicateReport(notice::NoticeFileOutput& out) : m_out(out) {}
-    void line(const std::string& text)
-    {
-        m_out.writeLine(text);
-        m_written = true;
-    }
-    // A reader's refusals: one line per entry.
-    void refusals(const std::string& entries)
-    {
-        std::size_t start = 0;
-        while (start < entries.size()) {
-            std::size_t end = entries.find("\r\n", start);
-            if (end == std::string::npos)
-                end = entries.size();
-            const std::string text = notice::trimValue(entries.substr(start, end - start));
-            if (!text.empty())
-                line(text);
-            start = end + 2;
-        }
-    }
-    bool written() const { return m_written; }
-
-private:
-    notice::NoticeFileOutput& m_out;
-    bool m_written = false;
-};
-
-// Notices are stored in savepoints of their own inside one transaction, committed every
-// kBatchNotices notices or batch time and before the user is asked or told anything: a kill
-// loses at most the notices since the last commit, each whole or absent.
-constexpr int kBatchNotices = 500;
-
-class Batch {
-public:
-    Batch(db::Connection& conn, DuplicateReport& report, std::chrono::milliseconds time)
-        : m_conn(conn), m_report(report), m_time(time)
-    {
-    }
-    ~Batch() { commit(); }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-    // Before a notice is stored; without a batch (it cannot begin) each notice commits alone.
-    void open()
-    {
-        if (!m_open && !m_conn.inTransaction() && m_conn.exec(db::kBeginWrite)) {
-            m_open = true;
-            m_started = std::chrono::steady_clock::now();
-        }
-    }
-    // After notice `n` of the file was stored into the batch, or alone.
-    void stored(std::int32_t n)
-    {
-        m_last = n;
-        if (!m_open)
-            return;
-        m_held.push_back(n);
-        if (int(m_held.size()) >= kBatchNotices || std::chrono::steady_clock::now() - m_started >= m_time)
-            commit();
-    }
-    // A batch the engine rolled back on a failure, or that cannot commit, is reported lost.
-    void commit()
-    {
-        if (!m_open)
-            return;
-        m_open = false;
-        const bool lost = !m_conn.inTransaction() || !m_conn.exec("COMMIT");
-        if (lost && !m_held.empty()) {
-            m_lost.insert(m_lost.end(), m_held.begin(), m_held.end());
-            m_reason = m_conn.lastError().message;
-            m_report.line(fileNotice(std::to_string(m_held.front())) + " to " + std::to_string(m_held.back()) +
-                          " - not stored (" + m_reason + ")");
-            m_report.line(" ");
-        }
-        if (m_conn.inTransaction())
-            (void)m_conn.exec("ROLLBACK");
-        m_held.clear();
-    }
-    // The numbers in the file of the notices stored into batches that could not commit, and the
-    // engine's reason.
-    const std::vector<std::int32_t>& lost() const { return m_lost; }
-    const std::string& reason() const { return m_reason; }
-    // The last notice stored, by its number in the file.
-    std::int32_t last() const { return m_last; }
-
-private:
-    db::Connection& m_conn;
-    DuplicateReport& m_report;
-    std::chrono::milliseconds m_time;
-    bool m_open = false;
-    std::vector<std::int32_t> m_held;  // the notices stored since the last commit
-    std::vector<std::int32_t> m_lost;
-    std::string m_reason;
-    std::int32_t m_last = 0;
-    std::chrono::steady_clock::time_point m_started;
-};
-
-// What stops the import at an exit, put where the options say while this is in scope.
-class ExitStop {
-public:
-    ExitStop(const ImportOptions& options, std::function<std::string()> stop) : m_slot(options.stopAtExit)
-    {
-        if (m_slot)
-            m_before = std::exchange(*m_slot, std::move(stop));
-    }
-    ~ExitStop() { end(); }
-    // What was there before comes back.
-    void end()
-    {
-        if (m_slot)
-            *std::exchange(m_slot, nullptr) = std::move(m_before);
-    }
-    ExitStop(const ExitStop&) = delete;
-    ExitStop& operator=(const ExitStop&) = delete;
-
-private:
-    std::function<std::string()>* m_slot;
-    std::function<std::string()> m_before;
-};
-
-// Whether the program is being ended, by the import's options.
-bool endedBy(const ImportOptions& options)
-{
-    return options.ended && options.ended();
-}
-
-// Stores a notice into the batch; what storing has to say goes to `tell` once the batch is
-// committed. A contour notice may ask about an existing contour, so it is stored on its own; a
-// question that the end closed is `unanswered` and taken as No, which stores nothing.
-bool storeInBatch(const notice::NoticeRecord& rec, std::int32_t n, Batch& batch, db::Connection& conn,
-                  database::ContourOutcome& contour, platform::Prompter& prompter, const ImportOptions& options,
-                  bool& unanswered, const platform::Report::Show& tell)
-{
-    if (notice::isContour(rec.notice_typ))
-        batch.commit();
-    else
-        batch.open();
-    unanswered = false;
-    platform::Report held(nullptr, [&](const std::string& text, const std::string& title) {
-        const bool yes = prompter.askYesNo(text, title);
-        unanswered = endedBy(options);
-        return yes && !unanswered;
-    });
-    const bool stored = database::storeNtc(rec, conn, contour, false, held);
-    if (stored)
-        batch.stored(n);
-    if (!held.messages().empty())
-        batch.commit();
-    for (const platform::Message& m : held.messages())
-        tell(m);
-    return stored;
 }
 
 // The duplicate look-up of one notice by its type.
@@ -246,17 +73,21 @@ std::string duplicateQuestion(const std::string& n, std::int32_t found, bool byP
                    : "Notice No " + n + ": have the same AdminRefID, Adm. Do you still want to save it?";
 }
 
-// One import of a notice file into the open database: its duplicate report, its batch and what
-// it counts.
+// One import of a notice file into the open database: its report, its batch, what it counts, and
+// what stops it when the program is ended.
 class FileImport {
 public:
     // `replaced`: the new database replaced an earlier one of its name.
     FileImport(notice::NoticeFileReader& reader, AppState& state, StatusLine& status, platform::Prompter& prompter,
-               const ImportOptions& options, bool replaced)
+               const ImportOptions& options, ImportStop& stop, bool replaced)
         : m_reader(reader), m_state(state), m_status(status), m_prompter(prompter), m_options(options),
-          m_replaced(replaced), m_keptStatus(status.status())
+          m_stop(stop), m_replaced(replaced), m_keptStatus(status.status())
     {
+        m_stop.onExit([this] { return stopAtExit(); });
     }
+    ~FileImport() { m_stop.onExit({}); }
+    FileImport(const FileImport&) = delete;
+    FileImport& operator=(const FileImport&) = delete;
 
     // `read` holds the file's first notice, already read into the state's record. Says how many
     // notices the database could not store, and whether the import was stopped.
@@ -264,48 +95,35 @@ public:
     {
         m_state.overwrittenContourKey = 0;
         m_started = platform::now();
-        openReport();
+        m_user = notice::getWinUserName();
         m_today = platform::shortDate(m_started);
-        ExitStop atExit(m_options, [this] { return stopAtExit(); });
-        for (bool more = true; more && !m_stopAt; more = m_reader.readNextNotice(m_state.ntcRecord, read)) {
-            if (endedBy(m_options))
-                m_stopAt = read.number;
+        std::string error;
+        if (!m_report.open(m_state.dbFileName, m_started, m_options.caption, m_user, error))
+            tell(error, platform::kAppTitle, platform::Icon::Warning);
+        for (bool more = true; more && !m_stop.stopped(); more = m_reader.readNextNotice(m_state.ntcRecord, read)) {
+            if (m_stop.ending())
+                m_stop.stopAt(read.number);
             else
                 importNotice(read);
         }
-        m_closing = true;
+        m_stop.now(Step::Closing);
         m_batch.commit();
         ImportResult result;
         result.opened = true;
-        result.notStored = m_stopAt ? int(notStoredNumbers().size()) : tellNotStored();
+        result.notStored = m_stop.stopped() ? int(notStoredNumbers().size()) : tellNotStored();
         reportHeadRefusals();
-        if (m_stopAt) {
-            result.stopped = stoppedText();
+        if (m_stop.stopped()) {
+            result.stopped = stopLine();
             m_report.line(result.stopped);
         } else {
             tellReadFailure();
         }
         m_reader.close();
-        finishReport(!m_stopAt);
+        finishReport(!m_stop.stopped());
         return result;
     }
 
 private:
-    // Opens the duplicate report under a new name and writes its heading.
-    void openReport()
-    {
-        std::string error;
-        m_reportOpen = m_out.open(duplicateReportName(m_state.dbFileName, m_started), error);
-        if (!m_reportOpen)
-            tell(error, platform::kAppTitle, platform::Icon::Warning);
-        m_out.writeLine("The report of duplicate notices in " + m_state.dbFileName);
-        m_out.writeLine("with " + m_options.caption);
-        m_user = notice::getWinUserName();
-        m_out.writeLine("On " + platform::shortDate(m_started) + " -  " + platform::shortTime(m_started) + " by " +
-                        m_user);
-        m_out.writeLine(" ");
-    }
-
     void importNotice(const notice::NoticeRead& read)
     {
         notice::NoticeRecord& rec = m_state.ntcRecord;
@@ -339,20 +157,34 @@ private:
         }
     }
 
-    // Stores the record; a notice the engine refuses is kept with the engine's reason. The
-    // import stops at a notice whose question the end closed.
+    // Stores the record into the batch; a notice the engine refuses is kept with the engine's
+    // reason. A contour notice may ask about an existing contour, so it is stored on its own; a
+    // question that the end closed stops the import at its notice, which is not stored. What
+    // storing has to say is told once the batch is committed, each message asking anew whether
+    // the program is being ended.
     bool store(database::ContourOutcome& contour)
     {
+        if (notice::isContour(m_state.ntcRecord.notice_typ))
+            m_batch.commit();
+        else
+            m_batch.open();
         bool unanswered = false;
-        m_storing = true;
-        // Each of its messages asks anew whether the program is being ended: the end that closed
-        // one leaves the others unshown.
-        const bool stored = storeInBatch(m_state.ntcRecord, m_number, m_batch, m_state.dbConnection, contour,
-                                         m_prompter, m_options, unanswered,
-                                         [this](const platform::Message& m) { tell(m.text, m.title, m.icon); });
-        m_storing = false;
+        platform::Report held(nullptr, [this, &unanswered](const std::string& text, const std::string& title) {
+            const std::optional<bool> answer = m_stop.ask(text, title);
+            unanswered = !answer;
+            return answer.value_or(false);
+        });
+        m_stop.now(Step::Storing);
+        const bool stored = database::storeNtc(m_state.ntcRecord, m_state.dbConnection, contour, false, held);
+        if (stored)
+            m_batch.stored(m_number);
+        if (!held.messages().empty())
+            m_batch.commit();
+        for (const platform::Message& m : held.messages())
+            m_stop.tell(m);
+        m_stop.now(Step::Reading);
         if (unanswered) {
-            m_stopAt = m_number;
+            m_stop.stopAt(m_number);
             return false;
         }
         if (!stored) {
@@ -368,7 +200,7 @@ private:
         database::ContourOutcome contour{0, m_state.overwrittenContourKey};
         const std::string checkError = lookup == Lookup::Failed ? m_state.dbConnection.lastError().message : "";
         const bool stored = store(contour);
-        if (m_stopAt)
+        if (m_stop.stopped())
             return;
         m_state.overwrittenContourKey = contour.overwrittenContourKey;
         if (lookup == Lookup::Failed) {
@@ -404,9 +236,9 @@ private:
         std::int32_t lastKey = 0;
         const bool lastKnown = byPlace || database::getLastTerraKey(m_state.dbConnection, lastKey) == Lookup::Found;
         m_batch.commit();
-        const bool save = m_prompter.askYesNo(duplicateQuestion(n, found, byPlace), "DataBase : Error");
-        if (endedBy(m_options)) {  // not the user's answer: the question was closed
-            m_stopAt = m_number;
+        const std::optional<bool> save = m_stop.ask(duplicateQuestion(n, found, byPlace), "DataBase : Error");
+        if (!save) {
+            m_stop.stopAt(m_number);
             return;
         }
         if (byPlace) {
@@ -415,14 +247,14 @@ private:
             m_report.line("t_adm_ref_id = " + rec.adm_ref_id + " - is repeated");
             m_report.line(fileNotice(n));
         }
-        if (!save) {
+        if (!*save) {
             if (!byPlace)
                 m_report.line(" ");
             return;
         }
         database::ContourOutcome contour{0, m_state.overwrittenContourKey};
         const bool stored = store(contour);
-        if (m_stopAt)
+        if (m_stop.stopped())
             return;
         if (!byPlace)
             m_report.line("In Assign/Allot database : RecordIndex : " +
@@ -430,6 +262,14 @@ private:
                           " and RecordIndex : " + printed(found) + (stored ? "" : " - not stored"));
         else if (!stored)
             m_report.line(fileNotice(n) + " - not stored");
+        m_report.line(" ");
+    }
+
+    // A batch that could not commit: its notices go into the report.
+    void reportLost(const std::vector<std::int32_t>& notices, const std::string& reason)
+    {
+        m_report.line(fileNotice(std::to_string(notices.front())) + " to " + std::to_string(notices.back()) +
+                      " - not stored (" + reason + ")");
         m_report.line(" ");
     }
 
@@ -441,45 +281,34 @@ private:
         return notStored;
     }
 
-    // What a stopped import says in its report and on leaving.
-    std::string stoppedText() const
-    {
-        const std::vector<std::int32_t> notStored = notStoredNumbers();
-        const std::string replaced =
-            m_replaced ? "it replaced the earlier " + fs::path(m_state.dbFileName).filename().string() + "; " : "";
-        return "The import into " + m_state.dbFileName + " was stopped because the program was ended: " + replaced +
-               "the notices of the file from No " + std::to_string(m_stopAt) + " on were not stored" +
-               (notStored.empty() ? std::string() : ", nor were notices " + numberRuns(notStored)) + ".";
-    }
+    std::string stopLine() const { return m_stop.line(m_state.dbFileName, m_replaced, notStoredNumbers()); }
 
     // At an exit that never returns here, from a box about notice m_number: the import stops
     // as at a signal. A notice at its question is not stored (a question inside its store holds
     // its change open); after a message about its store the stop names the next one, as the loop
-    // would.
+    // would. After the last notice what is left to say goes where the options say.
     std::string stopAtExit()
     {
-        if (m_closing) {  // after the last notice: what is left to say goes where the options say
-            m_exiting = true;
-            if (m_telling && m_options.whenEnded)
-                m_options.whenEnded->message(m_telling->text, m_telling->title, m_telling->icon);
+        if (m_stop.step() == Step::Closing) {
+            m_stop.exiting();
+            m_stop.tellBoxUp();
             if (!m_reportDone)
                 finishReport(true);
             return {};
         }
-        const bool asked = m_state.dbConnection.inTransaction() || !m_storing;
-        if (m_state.dbConnection.inTransaction())
-            (void)m_state.dbConnection.exec("ROLLBACK");
-        m_batch.commit();
-        if (m_storing && !asked && m_batch.last() != m_number)
+        const bool storing = m_stop.step() == Step::Storing;
+        const bool asked = m_state.dbConnection.inTransaction() || !storing;
+        m_batch.abandonOpenChange();
+        if (storing && !asked && m_batch.last() != m_number)
             m_failed.push_back(m_number);  // what its message says
         notice::NoticeRead next;
         if (asked)
-            m_stopAt = m_number;
+            m_stop.stopAt(m_number);
         else if (m_reader.readNextNotice(m_state.ntcRecord, next))
-            m_stopAt = next.number;
+            m_stop.stopAt(next.number);
         reportHeadRefusals();
-        const std::string stopped = m_stopAt ? stoppedText() : std::string();
-        if (m_stopAt)
+        const std::string stopped = m_stop.stopped() ? stopLine() : std::string();
+        if (m_stop.stopped())
             m_report.line(stopped);
         m_reader.close();
         finishReport(false);
@@ -494,7 +323,7 @@ private:
             tell(std::to_string(notStored.size()) + " of the " + std::to_string(m_notices) +
                      " notices of the file were not stored in " + m_state.dbFileName + ": " +
                      (m_batch.lost().empty() ? m_failure : m_batch.reason()) +
-                     ". Notices not stored, by their number in the file: " + numberRuns(notStored) + ".",
+                     ". Notices not stored, by their number in the file: " + noticeRuns(notStored) + ".",
                  platform::kAppTitle, platform::Icon::Warning);
         return int(notStored.size());
     }
@@ -507,46 +336,28 @@ private:
                  platform::kAppTitle, platform::Icon::Warning);
     }
 
-    // A message box; once the program is being ended, what it says goes where the options say
-    // instead, as does a box that the end closed unread.
     void tell(const std::string& text, const std::string& title, platform::Icon icon)
     {
-        if (!ending()) {
-            m_telling = platform::Message{0, text, title, icon};
-            m_prompter.message(text, title, icon);
-            m_telling.reset();
-        }
-        if (ending() && m_options.whenEnded)
-            m_options.whenEnded->message(text, title, icon);
+        m_stop.tell(platform::Message{0, text, title, icon});
     }
 
-    // Whether the program is being ended, by a signal, the session or an exit.
-    bool ending() const { return m_exiting || endedBy(m_options); }
-
-    // Commits a report that has something to say and shows it when `show`. A report that
-    // appeared under the chosen name meanwhile is kept: the next free name is taken.
+    // Keeps a report that has something to say and shows it when `show`.
     void finishReport(bool show)
     {
         m_reportDone = true;
         std::string error;
-        bool taken = false;
-        bool committed = m_reportOpen && m_report.written() && m_out.commit(error, false, &taken);
-        for (int tries = 0; !committed && taken && tries < 100; ++tries) {
-            m_out.retarget(duplicateReportName(m_state.dbFileName, m_started));
-            committed = m_out.commit(error, false, &taken);
-        }
-        if (committed) {
-            // No viewer is started for a program that is being ended.
-            const std::string notShown = "The duplicate report cannot be shown, but is available on ";
-            if (show && ending())
-                tell(notShown + m_out.path(), kNotShownTitle, platform::Icon::Information);
-            else if (show)  // a viewer that fails does so after the import has returned
-                showInNotepad(m_out.path(), notShown, m_prompter, m_options.later);
-        } else {
-            m_out.abandon();
-            if (show && m_reportOpen && m_report.written())
-                tell(error, platform::kAppTitle, platform::Icon::Warning);
-        }
+        const DuplicateReport::Kept kept = m_report.keep(error);
+        if (kept == DuplicateReport::Kept::Failed && show)
+            tell(error, platform::kAppTitle, platform::Icon::Warning);
+        if (kept != DuplicateReport::Kept::Kept || !show)
+            return;
+        // No viewer is started for a program that is being ended; one that fails does so after
+        // the import has returned.
+        const std::string notShown = "The duplicate report cannot be shown, but is available on ";
+        if (m_stop.ending())
+            tell(notShown + m_report.path(), kNotShownTitle, platform::Icon::Information);
+        else
+            showInNotepad(m_report.path(), notShown, m_prompter, m_options.later);
     }
 
     notice::NoticeFileReader& m_reader;
@@ -554,40 +365,31 @@ private:
     StatusLine& m_status;
     platform::Prompter& m_prompter;
     const ImportOptions& m_options;
+    ImportStop& m_stop;
     const bool m_replaced;
     const std::string m_keptStatus;
     platform::DateTime m_started{};
     std::string m_today;
     std::string m_user;
-    notice::NoticeFileOutput m_out;
-    bool m_reportOpen = false;
-    DuplicateReport m_report{m_out};
-    Batch m_batch{m_state.dbConnection, m_report, m_options.batchTime};
+    DuplicateReport m_report;
+    database::NoticeBatch m_batch{m_state.dbConnection, m_options.batchTime,
+                                  [this](const std::vector<std::int32_t>& notices, const std::string& reason) {
+                                      reportLost(notices, reason);
+                                  }};
     std::size_t m_headReported = 0;
     int m_notices = 0;
-    std::int32_t m_number = 0;          // the notice under way, by its number in the file
-    std::int32_t m_stopAt = 0;          // the first notice left when the program is ended
-    bool m_storing = false;             // a box shown now is about the store of the notice
-    bool m_closing = false;             // past the last notice
-    bool m_exiting = false;             // the program is ending without returning here
+    std::int32_t m_number = 0;  // the notice under way, by its number in the file
     bool m_reportDone = false;
-    std::optional<platform::Message> m_telling;  // the box up now
     std::vector<std::int32_t> m_failed;  // notices the engine refused one by one
     std::string m_failure;
 };
-
-// `read` holds the file's first notice, already read into the state's record.
-ImportResult readTxtFileToDB(notice::NoticeFileReader& reader, notice::NoticeRead read, AppState& state, StatusLine& status,
-                    platform::Prompter& prompter, const ImportOptions& options, bool replaced)
-{
-    return FileImport(reader, state, status, prompter, options, replaced).run(read);
-}
 
 }  // namespace
 
 void showInNotepad(const std::string& file, const std::string& message, platform::Prompter& prompter,
                    const platform::Report::Show& notShown)
 {
+    // Runs later, from the event loop: it holds copies, and the prompter that runs it.
     prompter.showTextFile(file, [file, message, &prompter, notShown] {
         const platform::Message m{0, "Cannot find Notepad.exe. " + message + file, kNotShownTitle,
                                   platform::Icon::Information};
@@ -596,18 +398,6 @@ void showInNotepad(const std::string& file, const std::string& message, platform
         else
             prompter.message(m.text, m.title, m.icon);
     });
-}
-
-std::string duplicateReportName(const std::string& database, const platform::DateTime& t)
-{
-    const std::string stem = fs::path(database).replace_extension().string() + "_duplicat_report_" +
-                             std::to_string(t.year) + std::to_string(t.month) + std::to_string(t.day) + "-" +
-                             std::to_string(t.hour) + std::to_string(t.minute) + std::to_string(t.second);
-    std::string name = stem + ".txt";
-    std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n)  // a folder of that name too
-        name = stem + "_" + std::to_string(n) + ".txt";
-    return name;
 }
 
 std::string databaseNameFor(const std::string& textFile)
@@ -650,18 +440,19 @@ ImportResult importTextFile(const std::string& textFile, AppState& state, Status
         return {};
     }
     // Held from before the question until the new database is open: another instance can
-    // neither have it open nor take it meanwhile.
+    // neither have it open nor take it meanwhile. An exit before then lets it go.
     database::DbLock lock;
     if (!database::lockDB(dbName, lock, "copyTemplateDB", prompter.report()))
         return {};
-    const ExitStop atExit(options, [&lock] {
+    ImportStop stop(options, prompter);
+    stop.onExit([&lock] {
         lock = {};
         return std::string();
     });
     const bool replacing = platform::fileExists(dbName);
-    if (replacing &&
-        !prompter.askYesNo("The database " + dbName + " already exists. Do you want to replace it?",
-                           platform::kAppTitle, platform::Prompter::Default::No))
+    if (replacing && !stop.ask("The database " + dbName + " already exists. Do you want to replace it?",
+                               platform::kAppTitle, platform::Prompter::Default::No)
+                          .value_or(false))
         return {};
 
     state.dbFileName = dbName;
@@ -671,7 +462,7 @@ ImportResult importTextFile(const std::string& textFile, AppState& state, Status
     status.setStatus("Reading and writing to the database");
     if (!database::OpenDB(dbName, state.dbConnection, prompter.report(), std::move(lock)))
         return {};
-    return readTxtFileToDB(reader, first, state, status, prompter, options, replacing);
+    return FileImport(reader, state, status, prompter, options, stop, replacing).run(first);
 }
 
 }  // namespace app

@@ -8,10 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace platform {
-class Prompter;
-struct DateTime;
-}
+namespace platform { class Prompter; }
 
 // File > OpenTxt after the file was chosen: a new database named after the file, every notice
 // read, looked up for duplicates and stored, and the report of duplicates and refused lines.
@@ -39,10 +36,6 @@ struct ImportOptions {
 
 /// The database made for a notice file: its own name with ".mdb" ("/a/v1.2/b.txt" → "/a/v1.2/b.mdb").
 std::string databaseNameFor(const std::string& textFile);
-
-/// "<database>_duplicat_report_<y><m><d>-<h><m><s>.txt" (no leading zeros) beside the database,
-/// with "_2", "_3" added when such a file exists.
-std::string duplicateReportName(const std::string& database, const platform::DateTime& when);
 
 /// Opens the file in the text viewer, or tells where it is when no viewer starts or the
 /// viewer fails, which comes from the event loop after this returned: through `notShown`

@@ -1,3 +1,4 @@
+#include "app/core/DuplicateReport.h"
 #include "app/core/NoticeImport.h"
 #include "database/DbConnection.h"
 #include "database/sqlite/Statement.h"

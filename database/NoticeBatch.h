@@ -1,0 +1,64 @@
+#pragma once
+
+#include "database/sqlite/Transaction.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace db { class Connection; }
+
+namespace database {
+
+// The notices of an import, each stored in a savepoint of its own (storeNtc) inside one write
+// transaction, committed every kBatchNotices notices or after the batch time, whichever comes
+// first, and whenever asked (before the user is asked or told anything): a kill loses at most the
+// notices since the last commit, each whole or absent. Notices are named by their number in the
+// file. Where no transaction can begin, each notice commits on its own.
+class NoticeBatch {
+public:
+    static constexpr int kBatchNotices = 500;
+
+    /// `lost` hears of each commit that could not be made: the notices it held, in order, and
+    /// the engine's reason.
+    using Lost = std::function<void(const std::vector<std::int32_t>& notices, const std::string& reason)>;
+
+    NoticeBatch(db::Connection& conn, std::chrono::milliseconds time, Lost lost);
+    /// Commits what it holds.
+    ~NoticeBatch();
+    NoticeBatch(const NoticeBatch&) = delete;
+    NoticeBatch& operator=(const NoticeBatch&) = delete;
+
+    /// Before a notice is stored: begins the transaction when none is open.
+    void open();
+    /// After notice `n` was stored, into the batch or alone; commits a batch that is full or old.
+    void stored(std::int32_t n);
+    /// Commits the notices held. A batch the engine rolled back on a failure, or that cannot
+    /// commit, is lost: `lost` hears which notices it held.
+    void commit();
+    /// Rolls back every change open on the connection (a notice whose store waits for a
+    /// question, which the batch commits before); notices held with it are lost.
+    void abandonOpenChange();
+
+    /// Every notice lost so far, and the engine's reason for the last loss.
+    const std::vector<std::int32_t>& lost() const { return m_lost; }
+    const std::string& reason() const { return m_reason; }
+    /// The last notice stored, into the batch or alone.
+    std::int32_t last() const { return m_last; }
+
+private:
+    db::Connection& m_conn;
+    std::chrono::milliseconds m_time;
+    Lost m_onLost;
+    std::optional<db::Transaction> m_tx;
+    std::chrono::steady_clock::time_point m_started;
+    std::vector<std::int32_t> m_held;  // the notices stored since the last commit
+    std::vector<std::int32_t> m_lost;
+    std::string m_reason;
+    std::int32_t m_last = 0;
+};
+
+}  // namespace database
