@@ -89,7 +89,7 @@ int makeLockFile(const std::string& path, const std::string& like)
 
 }  // namespace
 
-void takeAccessOf(int fd, const std::string& like, mode_t kept)
+void takeAccessOf(int fd, const std::string& like)
 {
     struct stat from {};
     if (like.empty() || ::stat(like.c_str(), &from) != 0)
@@ -97,7 +97,7 @@ void takeAccessOf(int fd, const std::string& like, mode_t kept)
     if (::fchown(fd, ::geteuid() == 0 ? from.st_uid : uid_t(-1), from.st_gid) != 0) {
         // a group this user is no member of: the file keeps the user's own
     }
-    ::fchmod(fd, (from.st_mode & 0777) | kept);  // the file's owner may always
+    ::fchmod(fd, from.st_mode & 0777);
 }
 
 FileLock::~FileLock()

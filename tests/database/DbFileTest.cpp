@@ -9,6 +9,7 @@
 #include "support/ChildProcess.h"
 #include "support/NetworkFolder.h"
 #include "support/NoticeDb.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestRun.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,12 @@
 #include <linux/posix_acl.h>
 #include <linux/posix_acl_xattr.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -625,41 +629,168 @@ TEST(CopyTemplateDB, TheNewDatabaseKeepsTheAccessOfTheOneItReplaces)
     }
 }
 
-// An attribute of the old database that the new one cannot be given fails the replace, said as
-// such, and leaves the old database as it was: here one this user may not read, the database
-// being one that others may write but not read.
-TEST(CopyTemplateDB, AnAttributeTheNewDatabaseCannotTakeLeavesTheOldOneAsItWas)
+// An extended attribute of the old database that the new one cannot be given, its access
+// control list apart, does not stop the replace: copyTemplateDB names it with the system's
+// reason and gives the new database every other attribute that it can.
+TEST(CopyTemplateDB, AnAttributeTheNewDatabaseCannotTakeIsNamedAndTheReplaceGoesAhead)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the database to another user and to mount a file system";
+    const struct {
+        const char* name;
+        bool fullSpace;  // the file system's room for attributes is full; else the attribute is
+                         // one the importer may not read, the database being one others may
+                         // write but not read
+        User importer;
+        const char* notKept;  // the attribute that copyTemplateDB says was not kept
+        int reason;           // and why
+        const char* team;     // the new database's "user.team"
+    } rows[] = {
+        {"an attribute the importer may not read", false, kBruno, "user.team", EACCES, ""},
+        {"an attribute that the file system's room for attributes, full, cannot take again", true, kRoot, "user.big",
+         ENOSPC, "kolv"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        fs::permissions(dir.path(), fs::perms::all);
+        testing_support::SmallFileSystem small(1 << 20, 16);
+        if (row.fullSpace && !small.mounted()) {
+            testing_support::skipRow(row.name, small.why());
+            continue;
+        }
+        const fs::path folder = row.fullSpace ? small.path() : dir.path() / "shared";
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::all);
+        const fs::path path = copied(folder);
+        ASSERT_EQ(::setxattr(path.c_str(), "user.team", "kolv", 4, 0), 0) << std::strerror(errno);
+        if (row.fullSpace) {
+            // All the room but that of the new file and of a small attribute: the same one
+            // again cannot be given.
+            struct statvfs space {};
+            ASSERT_EQ(::statvfs(folder.c_str(), &space), 0);
+            const std::string big((space.f_ffree - 2) * 1024, 'b');
+            ASSERT_EQ(::setxattr(path.c_str(), "user.big", big.data(), big.size(), 0), 0) << std::strerror(errno);
+        } else {
+            ASSERT_EQ(::chown(path.c_str(), kAnna.uid, kAnna.gid), 0);
+            ASSERT_EQ(::chmod(path.c_str(), 0662), 0);
+        }
+        struct stat old {};
+        ASSERT_EQ(::stat(path.c_str(), &old), 0);
+        const fs::path source = copied(dir.path(), "template.mdb");
+        fs::permissions(source, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const std::string said = runInChild([&] {
+            platform::Report report;
+            std::vector<database::AttributeNotKept> notKept{{"stale", "from before"}};
+            std::printf("%d", become(row.importer) && database::copyTemplateDB(path.string(), report, source, &notKept));
+            for (const database::AttributeNotKept& attribute : notKept)
+                std::printf("\n%s: %s", attribute.name.c_str(), attribute.reason.c_str());
+            for (const platform::Message& m : report.messages())
+                std::printf("\nmessage: %s", m.text.c_str());
+        }).output;
+        EXPECT_EQ(said, std::string("1\n") + row.notKept + ": " + std::strerror(row.reason));
+        EXPECT_EQ(storedAdms(path.string()), "") << "the template's copy";
+        EXPECT_EQ(xattrOf(path, "user.team"), row.team);
+        EXPECT_EQ(xattrOf(path, "user.big"), "");
+        struct stat made {};
+        ASSERT_EQ(::stat(path.c_str(), &made), 0);
+        EXPECT_EQ(made.st_uid, row.importer.uid);
+        EXPECT_EQ(made.st_mode & 07777, old.st_mode & 07777) << "the old database's bits";
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"notices.mdb"});
+    }
+}
+
+namespace {
+
+// Takes the capability `capability` from this (child) process, which stays root: as a
+// container's root that was not given it. False when it cannot.
+bool withoutCapability(unsigned capability)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const std::uint32_t bit = 1u << (capability % 32);
+    data[capability / 32].effective &= ~bit;
+    data[capability / 32].permitted &= ~bit;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+}  // namespace
+
+// The access that the new database must have (the old one's owner and group for root, its
+// permission bits, its access control list) and cannot be given refuses the replace, saying what
+// to do, and leaves the old database exactly as it was, its log included: here root lacks a
+// right that a container's root may lack, to give a file away (CAP_CHOWN) or to change another
+// user's file (CAP_FOWNER).
+TEST(CopyTemplateDB, AccessTheNewDatabaseMustHaveAndCannotBeGivenRefusesTheReplaceSayingWhatToDo)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to give the database to another user";
-    TempDir dir;
-    fs::permissions(dir.path(), fs::perms::all);
-    const fs::path path = copied(dir.path());
-    ASSERT_EQ(::setxattr(path.c_str(), "user.team", "kolv", 4, 0), 0) << std::strerror(errno);
-    ASSERT_EQ(::chown(path.c_str(), kAnna.uid, kAnna.gid), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0662), 0);
-    const fs::path source = copied(dir.path(), "template.mdb");
-    fs::permissions(source, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string bytes = testing_support::readFile(path);
-    const std::string said = runInChild([&] {
-        platform::Report report;
-        std::printf("%d", become(kBruno) && database::copyTemplateDB(path.string(), report, source));
-        for (const platform::Message& m : report.messages())
-            std::printf("\n%s", m.text.c_str());
-    }).output;
-    EXPECT_EQ(said, "0\nError " + std::to_string(EACCES) + " : The database " + path.string() +
-                        " was not replaced: the new database cannot be given its extended attribute user.team (" +
-                        std::strerror(EACCES) + ").");
-    struct stat kept {};
-    ASSERT_EQ(::stat(path.c_str(), &kept), 0);
-    EXPECT_EQ(kept.st_uid, kAnna.uid);
-    EXPECT_EQ(kept.st_mode & 07777, 0662u);
-    EXPECT_TRUE(testing_support::readFile(path) == bytes) << "the old database was changed";
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"notices.mdb", "template.mdb"}));
+    const std::string acl = aclXattr({{ACL_USER_OBJ, ACL_READ | ACL_WRITE},
+                                      {ACL_USER, ACL_READ | ACL_WRITE, 60004},
+                                      {ACL_GROUP_OBJ, ACL_READ},
+                                      {ACL_MASK, ACL_READ | ACL_WRITE},
+                                      {ACL_OTHER, 0}});
+    const struct {
+        const char* name;
+        unsigned lacking;  // the capability root lacks
+        bool acl;          // the old database has an access control list
+        const char* notGiven;
+    } rows[] = {
+        {"root that may not give a file away", CAP_CHOWN, false, "its owner and group"},
+        {"root that may not change another user's file", CAP_FOWNER, false, "its permission bits"},
+        {"root that may not change another user's file, the database with an access control list", CAP_FOWNER,
+         true, "its access control list"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const fs::path path = copied(dir.path());
+        killedAfterASave(path.string(), kRoot);
+        ASSERT_EQ(::chown(path.c_str(), kAnna.uid, kTeam), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        if (row.acl) {
+            ASSERT_EQ(::setxattr(path.c_str(), kAccessAclAttribute, acl.data(), acl.size(), 0), 0) << std::strerror(errno);
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        const std::string bytes = testing_support::readFile(path);
+        const std::string log = testing_support::readFile(path.string() + "-wal");
+        TempDir shared;
+        const fs::path source = copied(shared.path(), "template.mdb");
+        const std::string said = runInChild([&] {
+            platform::Report report;
+            std::printf("%d", withoutCapability(row.lacking) &&
+                                  database::copyTemplateDB(path.string(), report, source));
+            for (const platform::Message& m : report.messages())
+                std::printf("\n%s", m.text.c_str());
+        }).output;
+        EXPECT_EQ(said, "0\nError " + std::to_string(EPERM) + " : The database " + path.string() +
+                            " was not replaced: the new database cannot be given " + row.notGiven + " (" +
+                            std::strerror(EPERM) +
+                            "). Import the file under another name, or ask the owner of the database to replace it.");
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, kAnna.uid);
+        EXPECT_EQ(after.st_gid, kTeam);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(xattrOf(path, kAccessAclAttribute) == acl, row.acl);
+        EXPECT_TRUE(testing_support::readFile(path) == bytes) << "the old database was changed";
+        EXPECT_TRUE(testing_support::readFile(path.string() + "-wal") == log) << "its log was changed";
+        EXPECT_EQ(storedAdms(path.string()), "K;") << "the old database lacks its latest save";
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"notices.mdb", "notices.mdb-lock", "notices.mdb-shm",
+                                                   "notices.mdb-wal"}))
+            << "what the killed save left, and nothing else";
+    }
 }
 
 namespace {
