@@ -295,6 +295,7 @@ bool lockDB(const DbFile& db, const std::string& path, DbLock& lock, const std::
     if (purpose == LockFor::Replacing && folderRefused(db.folderUnwritable))
         return refuse(db::kErrCantOpen, unwritableFolder(db, path), procedure, report);
     const std::string lockFile = db.lockFile();
+    db::FileLock::removeLeftoverDrafts(lockFile);
     // Whoever may write the database may lock it; a database an import is still making has none.
     const std::string like = db.kind == DbFile::Kind::Regular ? db.file : std::string();
     db::FileLock::Outcome outcome = lock.name.acquire(lockFile, like);

@@ -61,6 +61,12 @@ public:
     /// Lets the lock go, removing a lock file of its own; nothing when none is held.
     void release() noexcept;
 
+    /// Removes the drafts of the lock file `path` and of its takeover guard that a process
+    /// killed while making them left beside it ("<path>.tmp.<pid>.<n>"): a draft's maker holds
+    /// it while it exists, so one nobody holds is left over. Drafts being made, and those this
+    /// user cannot open or remove, stay.
+    static void removeLeftoverDrafts(const std::string& path);
+
 private:
     enum class Kind { LockFile, TheFile };
     enum class Hold { Exclusive, Shared, Open };  // Open: there, not yet held

@@ -7,6 +7,7 @@
 #include "database/sqlite/RowWriter.h"
 #include "database/sqlite/Statement.h"
 #include "support/ChildProcess.h"
+#include "support/LinkStop.h"
 #include "support/NetworkFolder.h"
 #include "support/NoticeDb.h"
 #include "support/SmallFileSystem.h"
@@ -1160,5 +1161,164 @@ TEST(DbFile, OfTwoMembersOpeningATeamsDatabaseAtOnceExactlyOneWrites)
                 left.push_back(entry.path().filename().string());
             EXPECT_EQ(left, std::vector<std::string>{"notices.mdb"}) << "round " << round;
         }
+    }
+}
+
+namespace {
+
+// The drafts of the lock file of the database at `path` beside it: "<name>-lock.tmp.<pid>.<n>".
+std::vector<std::string> lockFileDrafts(const fs::path& path)
+{
+    std::vector<std::string> drafts;
+    const std::string draft = path.filename().string() + "-lock.tmp.";
+    for (const auto& entry : fs::directory_iterator(path.parent_path()))
+        if (entry.path().filename().string().starts_with(draft))
+            drafts.push_back(entry.path().filename().string());
+    return drafts;
+}
+
+// An instance of the program that `user` runs in a child process, opening the database at
+// `path`, stopped as it links the lock file it has made under a name of its own (its draft) into
+// place. Killed then, it leaves the draft as a kill at that moment does; let go on, it opens the
+// database, says what came of that and closes it.
+class StoppedMaker {
+public:
+    StoppedMaker(const fs::path& path, const User& user)
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        std::fflush(stdout);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(out[0]);
+            ::alarm(30);
+            std::string said = "cannot become user " + std::to_string(user.uid);
+            if (become(user)) {
+                testing_support::stopAtNextLinkInto(path.parent_path());
+                platform::Report report;
+                db::Connection conn;
+                said = "opened " + std::to_string(database::OpenDB(path.string(), conn, report));
+                for (const platform::Message& m : report.messages())
+                    said += "\n" + m.text;
+                database::closeDB(conn, report);
+            }
+            if (::write(out[1], said.data(), said.size()) < 0)
+                _exit(1);
+            _exit(0);
+        }
+        ::close(out[1]);
+        m_out = out[0];
+        int status = 0;
+        m_stopped = ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
+        if (!m_stopped)
+            m_pid = -1;  // ended without making a lock file
+    }
+    ~StoppedMaker()
+    {
+        kill();
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+    StoppedMaker(const StoppedMaker&) = delete;
+    StoppedMaker& operator=(const StoppedMaker&) = delete;
+
+    /// Whether it stopped at its link, its draft made.
+    bool stopped() const { return m_stopped; }
+    /// Ends it there, as a crash or SIGKILL does.
+    void kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    /// Lets it go on: what its open came to ("opened 1"), then its messages, one a line.
+    std::string goOn()
+    {
+        std::string said;
+        if (m_pid <= 0 || ::kill(m_pid, SIGCONT) != 0)
+            return said;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(m_out, buffer, sizeof buffer)) > 0;)
+            said.append(buffer, std::size_t(n));
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        return said;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    bool m_stopped = false;
+};
+
+}  // namespace
+
+// A draft of the lock file that a program killed as it made it left beside the database is
+// removed by the next open of the database, File > OpenDB or an import, as a leftover lock file
+// is, on a local disk and in an NFS folder (where the test program's statfs and flock answer as
+// an NFS client does): its maker holds it while it makes it, so that a draft being made now
+// stays, as does one that this user may not remove, neither of which stops the open.
+TEST(DbFile, ADraftOfTheLockFileThatAKilledProgramLeftIsRemovedByTheNextOpen)
+{
+    const struct {
+        const char* name;
+        bool network;
+        bool team;        // a team's sticky folder: the maker is Anna, the next to open Bruno
+        bool killed;      // else the maker is still making it while the next opens
+        bool importing;   // the next locks the database to replace it, as an import does first
+        bool draftStays;  // once the next has opened and closed it
+    } rows[] = {
+        {"a local folder, opened next", false, false, true, false, false},
+        {"a local folder, imported over next", false, false, true, true, false},
+        {"an NFS folder, opened next", true, false, true, false, false},
+        {"an NFS folder, imported over next", true, false, true, true, false},
+        {"a local folder, the draft still being made", false, false, false, false, true},
+        {"an NFS folder, the draft still being made", true, false, false, true, true},
+        {"a team's sticky folder, the draft another member's", false, true, true, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.team && ::geteuid() != 0) {
+            testing_support::skipRow(row.name, "the team's users and groups need root");
+            continue;
+        }
+        TempDir dir;
+        const fs::path path = row.team ? teamDatabase(dir, 03775, 0664) : copied(dir.path());
+        const fs::path folder = path.parent_path();
+        std::unique_ptr<testing_support::NetworkFolder> network;
+        if (row.network)
+            network = std::make_unique<testing_support::NetworkFolder>(folder);
+        StoppedMaker maker(path, row.team ? kAnna : kRoot);
+        ASSERT_TRUE(maker.stopped());
+        ASSERT_EQ(lockFileDrafts(path).size(), 1u) << "its draft";
+        if (row.killed)
+            maker.kill();
+
+        const std::string next = runInChild([&] {
+            if (!become(row.team ? kBruno : kRoot))
+                return;
+            platform::Report report;
+            db::Connection conn;
+            database::DbLock lock;
+            std::printf("%d", row.importing ? database::lockDB(path.string(), lock, "copyTemplateDB", report)
+                                            : database::OpenDB(path.string(), conn, report) && !conn.readOnly());
+            database::closeDB(conn, report);
+            for (const platform::Message& m : report.messages())
+                std::printf("\n%s", m.text.c_str());
+        }).output;
+        EXPECT_EQ(next, "1") << "the draft does not stop it";
+        EXPECT_EQ(lockFileDrafts(path).size(), row.draftStays ? 1u : 0u);
+        if (!row.killed) {
+            EXPECT_EQ(maker.goOn(), "opened 1") << "its maker goes on making its lock file";
+            EXPECT_EQ(lockFileDrafts(path).size(), 0u) << "its maker's own";
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (!entry.path().filename().string().starts_with("notices.mdb-lock.tmp."))
+                names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"notices.mdb"});
     }
 }
