@@ -11,6 +11,7 @@
 #include "platform/Report.h"
 #include "platform/SystemInfo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -69,6 +70,46 @@ bool copyFailed(platform::Report& report, int number, const std::string& text)
     return false;
 }
 
+// Whether this user is one of the members of the group `gid`.
+bool memberOf(gid_t gid)
+{
+    if (gid == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(std::size_t(std::max(count, 0)));
+    return count > 0 && ::getgroups(count, groups.data()) == count &&
+           std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
+// Gives the open file `fd`, which is to replace the file at `path`, that file's access: its
+// permission bits and its group where this user is a member of it (its owner too for root), as
+// cp onto it keeps them, its access control list and other extended attributes, as writing
+// into it keeps them, and its owner's reading and writing, which the import needs. Names what
+// of the first three could not be given, `ec` saying why; nullptr when they were, or when `ec`
+// says why the file at `path` could not be asked.
+const char* giveAccessOf(int fd, const std::string& path, std::vector<AttributeNotKept>& notKept,
+                         std::error_code& ec)
+{
+    const auto notGiven = [&ec](const char* what) {
+        ec.assign(errno, std::system_category());
+        return what;
+    };
+    struct stat old {};
+    if (::stat(path.c_str(), &old) != 0)
+        return notGiven(nullptr);
+    const bool root = ::geteuid() == 0;
+    if ((root || memberOf(old.st_gid)) && ::fchown(fd, root ? old.st_uid : uid_t(-1), old.st_gid) != 0)
+        return notGiven(root ? "its owner and group" : "its group");
+    if (!copyExtendedAttributes(path, fd, notKept))
+        return notGiven("its access control list");
+    // After the access control list, which sets the bits as well, so that the owner's reading and
+    // writing go into it too.
+    constexpr mode_t kImportWrites = S_IRUSR | S_IWUSR;
+    if (::fchmod(fd, (old.st_mode & 0777) | kImportWrites) != 0)
+        return notGiven("its permission bits");
+    return nullptr;
+}
+
 }  // namespace
 
 std::filesystem::path templatePath()
@@ -76,9 +117,13 @@ std::filesystem::path templatePath()
     return programFolder() / kTemplateName;
 }
 
-bool copyTemplateDB(const std::string& name, platform::Report& report, const std::filesystem::path& templateFile)
+bool copyTemplateDB(const std::string& name, platform::Report& report, const std::filesystem::path& templateFile,
+                    std::vector<AttributeNotKept>* notKept)
 {
     namespace fs = std::filesystem;
+    std::vector<AttributeNotKept> unasked;
+    std::vector<AttributeNotKept>& lost = notKept ? *notKept : unasked;
+    lost.clear();
     std::error_code ec;
     if (!fs::is_regular_file(templateFile, ec))
         return copyFailed(report, ENOENT, templateFile.string() + ": " + std::strerror(ENOENT));
@@ -89,29 +134,15 @@ bool copyTemplateDB(const std::string& name, platform::Report& report, const std
     fs::path temp = target;
     temp += ".tmp" + mine;
     platform::copyFile(templateFile, temp, ec);  // the system's reason, "No space left on device" too
-    // A file replaced leaves the new one its permission bits and group, as cp onto it would, so
-    // that a team's database stays the team's, and its access control list and other extended
-    // attributes, as writing into it would; its owner's reading and writing the import needs.
-    std::string notGiven;  // what of the old file's access the new one could not be given
+    // A team's database stays the team's, with the access its users were given.
+    const char* notGiven = nullptr;  // what of the old file's access the new one could not be given
     std::error_code none;
     if (!ec && fs::is_regular_file(target, none)) {
-        constexpr mode_t kImportWrites = S_IRUSR | S_IWUSR;
         const int copy = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat given {};
         if (copy < 0) {
             ec.assign(errno, std::system_category());
         } else {
-            db::takeAccessOf(copy, path, kImportWrites);
-            if (!copyExtendedAttributes(path, copy, notGiven)) {
-                ec.assign(errno, std::system_category());
-                notGiven = notGiven.empty()              ? "its extended attributes"
-                           : notGiven == kAccessAclAttribute ? "its access control list"
-                                                             : "its extended attribute " + notGiven;
-            } else if (::fstat(copy, &given) != 0 || ((given.st_mode & kImportWrites) != kImportWrites &&
-                                                      ::fchmod(copy, (given.st_mode & 07777) | kImportWrites) != 0)) {
-                // An access control list sets the owner's bits too, which the import needs.
-                ec.assign(errno, std::system_category());
-            }
+            notGiven = giveAccessOf(copy, path, lost, ec);
             ::close(copy);
         }
     }
@@ -139,10 +170,13 @@ bool copyTemplateDB(const std::string& name, platform::Report& report, const std
     }
     if (ec) {
         fs::remove(temp, ignored);
-        if (!notGiven.empty())
+        lost.clear();
+        if (notGiven)
             return copyFailed(report, ec.value(),
                               "The database " + path + " was not replaced: the new database cannot be given " +
-                                  notGiven + " (" + ec.message() + ").");
+                                  notGiven + " (" + ec.message() +
+                                  "). Import the file under another name, or ask the owner of the database to "
+                                  "replace it.");
         return copyFailed(report, ec.value(), path + ": " + ec.message());
     }
     return true;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "database/DbFile.h"
+#include "database/ExtendedAttributes.h"
 #include "database/sqlite/Connection.h"
 #include "database/sqlite/Transaction.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform { class Report; }
 
@@ -17,12 +19,15 @@ inline constexpr const char* kTemplateName = "MasterKOLV_TPR.mdb";
 std::filesystem::path templatePath();
 
 /// Copies the template to the file `path` names, replacing a file there only once the copy is
-/// complete and has that file's access (its bits and group where they can be set, its ACL and
-/// other extended attributes); the journal of a file replaced goes only once the copy is in its
-/// place. Shows the failure and returns false when it cannot, the file there left as it was with
-/// its journal.
+/// complete and has that file's access: its permission bits, its group where this user is one
+/// of its members (its owner too for root), and its access control list; the journal of a file
+/// replaced goes only once the copy is in its place. Shows the failure and returns false when
+/// it cannot, the file there left as it was with its journal; one of those three that cannot be
+/// given is named, with what to do. The file's other extended attributes come too where they
+/// can: those that cannot are put in `notKept` (cleared first), and the file is replaced.
 [[nodiscard]] bool copyTemplateDB(const std::string& path, platform::Report& report,
-                                  const std::filesystem::path& templateFile = templatePath());
+                                  const std::filesystem::path& templateFile = templatePath(),
+                                  std::vector<AttributeNotKept>* notKept = nullptr);
 
 /// Opens an existing notice database; never creates a file, and opens nothing that is no regular
 /// file. The connection holds the locks of the database until it closes: `held` when the caller

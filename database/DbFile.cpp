@@ -31,6 +31,12 @@ bool writable(const std::string& path)
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// Why this user may not write the file or folder (errno), read-only media counted; 0 when they may.
+int unwritable(const std::string& path)
+{
+    return writable(path) ? 0 : errno;
+}
+
 DbFile::Kind kindOf(mode_t mode)
 {
     if (S_ISREG(mode))
@@ -146,6 +152,23 @@ std::string notTakenOver(const db::FileLock::Hindrance& hindrance)
            guardCannot + reason;
 }
 
+// Whether `error`, from asking whether a folder may be written, says it may not: neither by
+// this user nor, on read-only media, by anyone.
+bool folderRefused(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Why the database at `path` cannot be made where an import would make it, and what to do.
+std::string unwritableFolder(const DbFile& db, const std::string& path)
+{
+    const std::string folder = std::filesystem::path(db.file).parent_path().string();
+    return "The database " + path + (db.kind == DbFile::Kind::Regular ? " cannot be replaced" : " cannot be made") +
+           ": you may not write its folder " + folder + " (" + std::strerror(db.folderUnwritable) +
+           "), where the new database is made. Import the file into a folder you may write" +
+           (db.folderUnwritable == EROFS ? "." : ", or ask the owner of " + folder + " to let you write it.");
+}
+
 }  // namespace
 
 std::string resolvedPath(const std::string& path)
@@ -176,7 +199,7 @@ const char* DbFile::otherKind() const
 std::string DbFile::readOnlyNote(const std::string& path) const
 {
     std::string note;
-    if (!fileWritable || !folderWritable)
+    if (!fileWritable || !folderWritable())
         return note;  // plainly read-only
     if (hasOtherNames()) {
         note = "The database " + path + " has more than one name (" +
@@ -212,7 +235,7 @@ DbFile examineDbFile(const std::string& path)
         for (const auto type : kEmulatedFlock)
             db.emulatedFlock = db.emulatedFlock || fs.f_type == type;
     db.fileWritable = db.kind == DbFile::Kind::Regular && writable(db.file);
-    db.folderWritable = writable(folder);
+    db.folderUnwritable = unwritable(folder);
     for (const char* suffix : {"-wal", "-shm"}) {
         struct stat log {};
         const std::string name = db.file + suffix;
@@ -269,7 +292,10 @@ bool lockDB(const DbFile& db, const std::string& path, DbLock& lock, const std::
                       "You may only read the database " + path +
                           ": it is another user's and you may not write it, so it cannot be replaced.",
                       procedure, report);
+    if (purpose == LockFor::Replacing && folderRefused(db.folderUnwritable))
+        return refuse(db::kErrCantOpen, unwritableFolder(db, path), procedure, report);
     const std::string lockFile = db.lockFile();
+    db::FileLock::removeLeftoverDrafts(lockFile);
     // Whoever may write the database may lock it; a database an import is still making has none.
     const std::string like = db.kind == DbFile::Kind::Regular ? db.file : std::string();
     db::FileLock::Outcome outcome = lock.name.acquire(lockFile, like);

@@ -27,7 +27,9 @@ struct DbFile {
     bool emulatedFlock = false;     // NFS or SMB, where flock is a byte-range lock on the whole file
     bool fileWritable = false;      // by this user; read-only media count as not
     bool owned = false;             // this user's own
-    bool folderWritable = false;    // the engine makes its log there
+    int folderUnwritable = 0;       // why this user may not write its folder, where the engine
+                                    // makes its log and an import the new file (errno); 0 when
+                                    // they may
     std::string unwritableLog;      // its "-wal" or "-shm", there and not writable by this user
     int unreachable = 0;            // why the path leads to no file that can be asked (errno): a
                                     // folder above it this user cannot search, a name too long
@@ -44,8 +46,10 @@ struct DbFile {
     /// Whether an import by this user may replace it: none there, or this user's own (read-only
     /// to them or not), or one they may write.
     bool replaceable() const { return kind != Kind::Regular || owned || fileWritable; }
+    /// Whether this user may write its folder.
+    bool folderWritable() const { return folderUnwritable == 0; }
     /// Whether this user can write it, its folder and its log, and it has one name.
-    bool writable() const { return fileWritable && folderWritable && unwritableLog.empty() && !hasOtherNames(); }
+    bool writable() const { return fileWritable && folderWritable() && unwritableLog.empty() && !hasOtherNames(); }
     /// Why it opens read-only where the file and its folder can be written, for the user asking
     /// by `path`: more than one name, or a log this user cannot write; "" otherwise.
     std::string readOnlyNote(const std::string& path) const;
@@ -80,8 +84,10 @@ enum class LockFor { Replacing, Opening };
 /// instance out: replacing is refused, and opening reads the database, the readOnlyNote naming
 /// the lock file where the database could otherwise be written. Where no lock file can be made
 /// (a read-only folder) nobody can replace the database: true with the file's lock alone. A
-/// database this user may not replace (another user's that they may only read) is refused
-/// when replacing, before any lock is taken.
+/// database this user may not replace (another user's that they may only read), or whose
+/// folder they may not write (read-only media too), where the new file would be made, is
+/// refused when replacing, before any lock is taken. The drafts of its lock file that a
+/// program killed while making them left are removed (FileLock::removeLeftoverDrafts).
 [[nodiscard]] bool lockDB(const std::string& path, DbLock& lock, const std::string& procedure,
                           platform::Report& report, LockFor purpose = LockFor::Replacing);
 /// The same for a file already asked.

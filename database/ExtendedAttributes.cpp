@@ -2,18 +2,25 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/xattr.h>
-#include <vector>
 
 namespace database {
 namespace {
 
 constexpr int kTries = 8;  // an attribute that grows between asking its size and reading it
 
-// Whether the attribute is the file's own to copy, not a label the system gives every new file.
+// Whether the attribute is copied with the others: not the access control list, which is
+// given on its own, nor a label the system gives every new file.
 bool copied(const std::string& name)
 {
-    return name.rfind("security.", 0) != 0;
+    return name != kAccessAclAttribute && name.rfind("security.", 0) != 0;
+}
+
+// Whether errno says the file system keeps no such attribute at all.
+bool unsupported()
+{
+    return errno == ENOTSUP || errno == EOPNOTSUPP;
 }
 
 // The names of the attributes to copy that the file at `path`, or the open file `fd` when
@@ -27,7 +34,7 @@ bool attributeNames(const std::string& path, int fd, std::vector<std::string>& n
     for (int tries = 0; tries < kTries; ++tries) {
         const ssize_t size = list(nullptr, 0);
         if (size < 0)
-            return errno == ENOTSUP;
+            return unsupported();
         std::string all(std::size_t(size), '\0');
         const ssize_t got = list(all.data(), all.size());
         if (got < 0 && errno == ERANGE)
@@ -46,15 +53,15 @@ bool attributeNames(const std::string& path, int fd, std::vector<std::string>& n
 }
 
 // The value of the attribute `name` of the file at `path`; false with errno (ENODATA when it
-// is gone).
-bool attributeValue(const std::string& path, const std::string& name, std::string& value)
+// has none).
+bool attributeValue(const std::string& path, const char* name, std::string& value)
 {
     for (int tries = 0; tries < kTries; ++tries) {
-        const ssize_t size = ::getxattr(path.c_str(), name.c_str(), nullptr, 0);
+        const ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
         if (size < 0)
             return false;
         value.assign(std::size_t(size), '\0');
-        const ssize_t got = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        const ssize_t got = ::getxattr(path.c_str(), name, value.data(), value.size());
         if (got >= 0) {
             value.resize(std::size_t(got));
             return true;
@@ -65,33 +72,45 @@ bool attributeValue(const std::string& path, const std::string& name, std::strin
     return false;
 }
 
+// Gives `fd` the access control list of the file at `from`, or takes away one it got from its
+// folder that `from` lacks; false with errno.
+bool copyAccessAcl(const std::string& from, int fd)
+{
+    std::string acl;
+    if (attributeValue(from, kAccessAclAttribute, acl))
+        return ::fsetxattr(fd, kAccessAclAttribute, acl.data(), acl.size(), 0) == 0;
+    if (errno != ENODATA && !unsupported())
+        return false;
+    return ::fgetxattr(fd, kAccessAclAttribute, nullptr, 0) < 0 || ::fremovexattr(fd, kAccessAclAttribute) == 0 ||
+           errno == ENODATA;
+}
+
 }  // namespace
 
-bool copyExtendedAttributes(const std::string& from, int fd, std::string& failed)
+bool copyExtendedAttributes(const std::string& from, int fd, std::vector<AttributeNotKept>& notKept)
 {
-    failed.clear();
-    std::vector<std::string> theirs, mine;
-    if (!attributeNames(from, -1, theirs) || !attributeNames({}, fd, mine))
+    if (!copyAccessAcl(from, fd))
         return false;
-    // What the new file got from its folder (a default ACL) and the old one lacks goes.
+    const auto notGiven = [&notKept](const std::string& name) { notKept.push_back({name, std::strerror(errno)}); };
+    std::vector<std::string> theirs, mine;
+    if (!attributeNames(from, -1, theirs)) {
+        notGiven({});
+        return true;  // what the new file has may be what the old one has
+    }
+    if (!attributeNames({}, fd, mine))
+        notGiven({});
     for (const std::string& name : mine) {
         if (std::find(theirs.begin(), theirs.end(), name) == theirs.end() && ::fremovexattr(fd, name.c_str()) != 0 &&
-            errno != ENODATA) {
-            failed = name;
-            return false;
-        }
+            errno != ENODATA)
+            notGiven(name);
     }
     std::string value;
     for (const std::string& name : theirs) {
-        if (!attributeValue(from, name, value)) {
-            if (errno == ENODATA)
-                continue;  // removed meanwhile
-            failed = name;
-            return false;
-        }
-        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) {
-            failed = name;
-            return false;
+        if (!attributeValue(from, name.c_str(), value)) {
+            if (errno != ENODATA)  // else removed meanwhile
+                notGiven(name);
+        } else if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) {
+            notGiven(name);
         }
     }
     return true;

@@ -5,11 +5,10 @@
 
 namespace db {
 
-/// Gives the open file `fd` the permission bits of the file `like`, with `kept` added, and its
-/// group where this user may set it (its owner too for root), as the engine gives its log those
-/// of the database: whoever may write the one may write the other. Nothing when `like` is "" or
-/// not there.
-void takeAccessOf(int fd, const std::string& like, mode_t kept = 0);
+/// Gives the open file `fd` the permission bits of the file `like` and its group where this
+/// user may set it (its owner too for root), as the engine gives its log those of the database:
+/// whoever may write the one may write the other. Nothing when `like` is "" or not there.
+void takeAccessOf(int fd, const std::string& like);
 
 // An advisory lock (flock) on a file: a lock file of its own, made when missing and removed when
 // the lock is let go, or an existing file itself. Instances of the program that lock the same
@@ -61,6 +60,12 @@ public:
     const Hindrance& hindrance() const { return m_hindrance; }
     /// Lets the lock go, removing a lock file of its own; nothing when none is held.
     void release() noexcept;
+
+    /// Removes the drafts of the lock file `path` and of its takeover guard that a process
+    /// killed while making them left beside it ("<path>.tmp.<pid>.<n>"): a draft's maker holds
+    /// it while it exists, so one nobody holds is left over. Drafts being made, and those this
+    /// user cannot open or remove, stay.
+    static void removeLeftoverDrafts(const std::string& path);
 
 private:
     enum class Kind { LockFile, TheFile };

@@ -7,12 +7,17 @@
 #include "support/ChildProcess.h"
 #include "support/ImportFixture.h"
 #include "support/NoticeDb.h"
+#include "support/SmallFileSystem.h"
+#include "support/TestRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
@@ -241,6 +246,90 @@ TEST(Import, ADatabaseThisUserMayOnlyReadIsRefusedBeforeTheQuestion)
     EXPECT_EQ(after.st_gid, kTeam);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
     EXPECT_TRUE(testing_support::readFile(db) == bytes) << "the database was changed";
+}
+
+// An import whose database may be written but not its folder, where the new database is made,
+// is refused naming the folder before the question whether to replace it, which a Yes could not
+// honour; so is a first import there, and one on read-only media. Nothing is made or changed.
+TEST(Import, AFolderThatCannotBeWrittenIsNamedBeforeTheQuestion)
+{
+    namespace fs = std::filesystem;
+    constexpr uid_t kNobody = 65534;
+    const struct {
+        const char* name;
+        bool readOnlyMedia;  // else a folder of root's that the importer, nobody, may not write
+        bool old;            // a database of the importer's own is there to be replaced
+    } rows[] = {
+        {"a database its user may write, in a folder they may not", false, true},
+        {"no database yet, in a folder its user may not write", false, false},
+        {"a database on read-only media", true, true},
+        {"no database yet, on read-only media", true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.readOnlyMedia && ::geteuid() != 0) {
+            testing_support::skipRow(row.name, "needs root to give the database to another user");
+            continue;
+        }
+        ImportFixture f;
+        testing_support::SmallFileSystem media(8 << 20);
+        if (row.readOnlyMedia && !media.mounted()) {
+            testing_support::skipRow(row.name, "no read-only media to test with: " + media.why());
+            continue;
+        }
+        fs::permissions(f.dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+        const fs::path folder = row.readOnlyMedia ? media.path() : f.dir.path() / "shared";
+        fs::create_directories(folder);
+        const std::string text = (folder / "batch.txt").string();
+        const std::string db = (folder / "batch.mdb").string();
+        const std::string templ = (f.dir.path() / "template.mdb").string();
+        std::ofstream(text, std::ios::binary) << noticeFile({kSound});
+        fs::copy_file(testing_support::templateDb(), templ);
+        if (row.old)
+            fs::copy_file(testing_support::templateDb(), db);
+        if (row.readOnlyMedia) {
+            ASSERT_TRUE(media.makeReadOnly()) << media.why();
+        } else {
+            fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+            if (row.old) {
+                ASSERT_EQ(::chown(db.c_str(), kNobody, kNobody), 0);
+            }
+        }
+        const std::string bytes = row.old ? testing_support::readFile(db) : std::string();
+
+        const auto importer = testing_support::runInChild([&] {
+            if (!row.readOnlyMedia && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                return;
+            testing_support::ScriptedPrompter prompter;
+            prompter.answers = {true};
+            testing_support::RecordingStatus status;
+            app::AppState state;
+            const bool imported = app::importTextFile(text, state, status, prompter, {"", templ}).opened;
+            std::printf("%d %zu\n", imported, prompter.questions.size());
+            for (const auto& m : prompter.messages)
+                std::printf("%s|%s\n", m.title.c_str(), m.text.c_str());
+        });
+        const std::string where = fs::weakly_canonical(folder).string();
+        const int reason = row.readOnlyMedia ? EROFS : EACCES;
+        EXPECT_EQ(importer.output,
+                  "0 0\ncopyTemplateDB|Erreur  14:The database " + db +
+                      (row.old ? " cannot be replaced" : " cannot be made") + ": you may not write its folder " +
+                      where + " (" + std::strerror(reason) +
+                      "), where the new database is made. Import the file into a folder you may write" +
+                      (row.readOnlyMedia ? "." : ", or ask the owner of " + where + " to let you write it.") + "\n");
+        if (row.old) {
+            EXPECT_TRUE(testing_support::readFile(db) == bytes) << "the database was changed";
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> left =
+            row.old ? std::vector<std::string>{"batch.mdb", "batch.txt"} : std::vector<std::string>{"batch.txt"};
+        EXPECT_EQ(names, left);
+    }
 }
 
 TEST(Import, AnotherInstanceNeitherReplacesNorOpensADatabaseThatIsOpen)

@@ -7,8 +7,10 @@
 #include "database/sqlite/RowWriter.h"
 #include "database/sqlite/Statement.h"
 #include "support/ChildProcess.h"
+#include "support/LinkStop.h"
 #include "support/NetworkFolder.h"
 #include "support/NoticeDb.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestRun.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +32,12 @@
 #include <linux/posix_acl.h>
 #include <linux/posix_acl_xattr.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -625,41 +630,168 @@ TEST(CopyTemplateDB, TheNewDatabaseKeepsTheAccessOfTheOneItReplaces)
     }
 }
 
-// An attribute of the old database that the new one cannot be given fails the replace, said as
-// such, and leaves the old database as it was: here one this user may not read, the database
-// being one that others may write but not read.
-TEST(CopyTemplateDB, AnAttributeTheNewDatabaseCannotTakeLeavesTheOldOneAsItWas)
+// An extended attribute of the old database that the new one cannot be given, its access
+// control list apart, does not stop the replace: copyTemplateDB names it with the system's
+// reason and gives the new database every other attribute that it can.
+TEST(CopyTemplateDB, AnAttributeTheNewDatabaseCannotTakeIsNamedAndTheReplaceGoesAhead)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the database to another user and to mount a file system";
+    const struct {
+        const char* name;
+        bool fullSpace;  // the file system's room for attributes is full; else the attribute is
+                         // one the importer may not read, the database being one others may
+                         // write but not read
+        User importer;
+        const char* notKept;  // the attribute that copyTemplateDB says was not kept
+        int reason;           // and why
+        const char* team;     // the new database's "user.team"
+    } rows[] = {
+        {"an attribute the importer may not read", false, kBruno, "user.team", EACCES, ""},
+        {"an attribute that the file system's room for attributes, full, cannot take again", true, kRoot, "user.big",
+         ENOSPC, "kolv"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        fs::permissions(dir.path(), fs::perms::all);
+        testing_support::SmallFileSystem small(1 << 20, 16);
+        if (row.fullSpace && !small.mounted()) {
+            testing_support::skipRow(row.name, small.why());
+            continue;
+        }
+        const fs::path folder = row.fullSpace ? small.path() : dir.path() / "shared";
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::all);
+        const fs::path path = copied(folder);
+        ASSERT_EQ(::setxattr(path.c_str(), "user.team", "kolv", 4, 0), 0) << std::strerror(errno);
+        if (row.fullSpace) {
+            // All the room but that of the new file and of a small attribute: the same one
+            // again cannot be given.
+            struct statvfs space {};
+            ASSERT_EQ(::statvfs(folder.c_str(), &space), 0);
+            const std::string big((space.f_ffree - 2) * 1024, 'b');
+            ASSERT_EQ(::setxattr(path.c_str(), "user.big", big.data(), big.size(), 0), 0) << std::strerror(errno);
+        } else {
+            ASSERT_EQ(::chown(path.c_str(), kAnna.uid, kAnna.gid), 0);
+            ASSERT_EQ(::chmod(path.c_str(), 0662), 0);
+        }
+        struct stat old {};
+        ASSERT_EQ(::stat(path.c_str(), &old), 0);
+        const fs::path source = copied(dir.path(), "template.mdb");
+        fs::permissions(source, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const std::string said = runInChild([&] {
+            platform::Report report;
+            std::vector<database::AttributeNotKept> notKept{{"stale", "from before"}};
+            std::printf("%d", become(row.importer) && database::copyTemplateDB(path.string(), report, source, &notKept));
+            for (const database::AttributeNotKept& attribute : notKept)
+                std::printf("\n%s: %s", attribute.name.c_str(), attribute.reason.c_str());
+            for (const platform::Message& m : report.messages())
+                std::printf("\nmessage: %s", m.text.c_str());
+        }).output;
+        EXPECT_EQ(said, std::string("1\n") + row.notKept + ": " + std::strerror(row.reason));
+        EXPECT_EQ(storedAdms(path.string()), "") << "the template's copy";
+        EXPECT_EQ(xattrOf(path, "user.team"), row.team);
+        EXPECT_EQ(xattrOf(path, "user.big"), "");
+        struct stat made {};
+        ASSERT_EQ(::stat(path.c_str(), &made), 0);
+        EXPECT_EQ(made.st_uid, row.importer.uid);
+        EXPECT_EQ(made.st_mode & 07777, old.st_mode & 07777) << "the old database's bits";
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"notices.mdb"});
+    }
+}
+
+namespace {
+
+// Takes the capability `capability` from this (child) process, which stays root: as a
+// container's root that was not given it. False when it cannot.
+bool withoutCapability(unsigned capability)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const std::uint32_t bit = 1u << (capability % 32);
+    data[capability / 32].effective &= ~bit;
+    data[capability / 32].permitted &= ~bit;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+}  // namespace
+
+// The access that the new database must have (the old one's owner and group for root, its
+// permission bits, its access control list) and cannot be given refuses the replace, saying what
+// to do, and leaves the old database exactly as it was, its log included: here root lacks a
+// right that a container's root may lack, to give a file away (CAP_CHOWN) or to change another
+// user's file (CAP_FOWNER).
+TEST(CopyTemplateDB, AccessTheNewDatabaseMustHaveAndCannotBeGivenRefusesTheReplaceSayingWhatToDo)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to give the database to another user";
-    TempDir dir;
-    fs::permissions(dir.path(), fs::perms::all);
-    const fs::path path = copied(dir.path());
-    ASSERT_EQ(::setxattr(path.c_str(), "user.team", "kolv", 4, 0), 0) << std::strerror(errno);
-    ASSERT_EQ(::chown(path.c_str(), kAnna.uid, kAnna.gid), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0662), 0);
-    const fs::path source = copied(dir.path(), "template.mdb");
-    fs::permissions(source, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string bytes = testing_support::readFile(path);
-    const std::string said = runInChild([&] {
-        platform::Report report;
-        std::printf("%d", become(kBruno) && database::copyTemplateDB(path.string(), report, source));
-        for (const platform::Message& m : report.messages())
-            std::printf("\n%s", m.text.c_str());
-    }).output;
-    EXPECT_EQ(said, "0\nError " + std::to_string(EACCES) + " : The database " + path.string() +
-                        " was not replaced: the new database cannot be given its extended attribute user.team (" +
-                        std::strerror(EACCES) + ").");
-    struct stat kept {};
-    ASSERT_EQ(::stat(path.c_str(), &kept), 0);
-    EXPECT_EQ(kept.st_uid, kAnna.uid);
-    EXPECT_EQ(kept.st_mode & 07777, 0662u);
-    EXPECT_TRUE(testing_support::readFile(path) == bytes) << "the old database was changed";
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"notices.mdb", "template.mdb"}));
+    const std::string acl = aclXattr({{ACL_USER_OBJ, ACL_READ | ACL_WRITE},
+                                      {ACL_USER, ACL_READ | ACL_WRITE, 60004},
+                                      {ACL_GROUP_OBJ, ACL_READ},
+                                      {ACL_MASK, ACL_READ | ACL_WRITE},
+                                      {ACL_OTHER, 0}});
+    const struct {
+        const char* name;
+        unsigned lacking;  // the capability root lacks
+        bool acl;          // the old database has an access control list
+        const char* notGiven;
+    } rows[] = {
+        {"root that may not give a file away", CAP_CHOWN, false, "its owner and group"},
+        {"root that may not change another user's file", CAP_FOWNER, false, "its permission bits"},
+        {"root that may not change another user's file, the database with an access control list", CAP_FOWNER,
+         true, "its access control list"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const fs::path path = copied(dir.path());
+        killedAfterASave(path.string(), kRoot);
+        ASSERT_EQ(::chown(path.c_str(), kAnna.uid, kTeam), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        if (row.acl) {
+            ASSERT_EQ(::setxattr(path.c_str(), kAccessAclAttribute, acl.data(), acl.size(), 0), 0) << std::strerror(errno);
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        const std::string bytes = testing_support::readFile(path);
+        const std::string log = testing_support::readFile(path.string() + "-wal");
+        TempDir shared;
+        const fs::path source = copied(shared.path(), "template.mdb");
+        const std::string said = runInChild([&] {
+            platform::Report report;
+            std::printf("%d", withoutCapability(row.lacking) &&
+                                  database::copyTemplateDB(path.string(), report, source));
+            for (const platform::Message& m : report.messages())
+                std::printf("\n%s", m.text.c_str());
+        }).output;
+        EXPECT_EQ(said, "0\nError " + std::to_string(EPERM) + " : The database " + path.string() +
+                            " was not replaced: the new database cannot be given " + row.notGiven + " (" +
+                            std::strerror(EPERM) +
+                            "). Import the file under another name, or ask the owner of the database to replace it.");
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, kAnna.uid);
+        EXPECT_EQ(after.st_gid, kTeam);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(xattrOf(path, kAccessAclAttribute) == acl, row.acl);
+        EXPECT_TRUE(testing_support::readFile(path) == bytes) << "the old database was changed";
+        EXPECT_TRUE(testing_support::readFile(path.string() + "-wal") == log) << "its log was changed";
+        EXPECT_EQ(storedAdms(path.string()), "K;") << "the old database lacks its latest save";
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"notices.mdb", "notices.mdb-lock", "notices.mdb-shm",
+                                                   "notices.mdb-wal"}))
+            << "what the killed save left, and nothing else";
+    }
 }
 
 namespace {
@@ -1029,5 +1161,164 @@ TEST(DbFile, OfTwoMembersOpeningATeamsDatabaseAtOnceExactlyOneWrites)
                 left.push_back(entry.path().filename().string());
             EXPECT_EQ(left, std::vector<std::string>{"notices.mdb"}) << "round " << round;
         }
+    }
+}
+
+namespace {
+
+// The drafts of the lock file of the database at `path` beside it: "<name>-lock.tmp.<pid>.<n>".
+std::vector<std::string> lockFileDrafts(const fs::path& path)
+{
+    std::vector<std::string> drafts;
+    const std::string draft = path.filename().string() + "-lock.tmp.";
+    for (const auto& entry : fs::directory_iterator(path.parent_path()))
+        if (entry.path().filename().string().starts_with(draft))
+            drafts.push_back(entry.path().filename().string());
+    return drafts;
+}
+
+// An instance of the program that `user` runs in a child process, opening the database at
+// `path`, stopped as it links the lock file it has made under a name of its own (its draft) into
+// place. Killed then, it leaves the draft as a kill at that moment does; let go on, it opens the
+// database, says what came of that and closes it.
+class StoppedMaker {
+public:
+    StoppedMaker(const fs::path& path, const User& user)
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        std::fflush(stdout);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(out[0]);
+            ::alarm(30);
+            std::string said = "cannot become user " + std::to_string(user.uid);
+            if (become(user)) {
+                testing_support::stopAtNextLinkInto(path.parent_path());
+                platform::Report report;
+                db::Connection conn;
+                said = "opened " + std::to_string(database::OpenDB(path.string(), conn, report));
+                for (const platform::Message& m : report.messages())
+                    said += "\n" + m.text;
+                database::closeDB(conn, report);
+            }
+            if (::write(out[1], said.data(), said.size()) < 0)
+                _exit(1);
+            _exit(0);
+        }
+        ::close(out[1]);
+        m_out = out[0];
+        int status = 0;
+        m_stopped = ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
+        if (!m_stopped)
+            m_pid = -1;  // ended without making a lock file
+    }
+    ~StoppedMaker()
+    {
+        kill();
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+    StoppedMaker(const StoppedMaker&) = delete;
+    StoppedMaker& operator=(const StoppedMaker&) = delete;
+
+    /// Whether it stopped at its link, its draft made.
+    bool stopped() const { return m_stopped; }
+    /// Ends it there, as a crash or SIGKILL does.
+    void kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    /// Lets it go on: what its open came to ("opened 1"), then its messages, one a line.
+    std::string goOn()
+    {
+        std::string said;
+        if (m_pid <= 0 || ::kill(m_pid, SIGCONT) != 0)
+            return said;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(m_out, buffer, sizeof buffer)) > 0;)
+            said.append(buffer, std::size_t(n));
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        return said;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    bool m_stopped = false;
+};
+
+}  // namespace
+
+// A draft of the lock file that a program killed as it made it left beside the database is
+// removed by the next open of the database, File > OpenDB or an import, as a leftover lock file
+// is, on a local disk and in an NFS folder (where the test program's statfs and flock answer as
+// an NFS client does): its maker holds it while it makes it, so that a draft being made now
+// stays, as does one that this user may not remove, neither of which stops the open.
+TEST(DbFile, ADraftOfTheLockFileThatAKilledProgramLeftIsRemovedByTheNextOpen)
+{
+    const struct {
+        const char* name;
+        bool network;
+        bool team;        // a team's sticky folder: the maker is Anna, the next to open Bruno
+        bool killed;      // else the maker is still making it while the next opens
+        bool importing;   // the next locks the database to replace it, as an import does first
+        bool draftStays;  // once the next has opened and closed it
+    } rows[] = {
+        {"a local folder, opened next", false, false, true, false, false},
+        {"a local folder, imported over next", false, false, true, true, false},
+        {"an NFS folder, opened next", true, false, true, false, false},
+        {"an NFS folder, imported over next", true, false, true, true, false},
+        {"a local folder, the draft still being made", false, false, false, false, true},
+        {"an NFS folder, the draft still being made", true, false, false, true, true},
+        {"a team's sticky folder, the draft another member's", false, true, true, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.team && ::geteuid() != 0) {
+            testing_support::skipRow(row.name, "the team's users and groups need root");
+            continue;
+        }
+        TempDir dir;
+        const fs::path path = row.team ? teamDatabase(dir, 03775, 0664) : copied(dir.path());
+        const fs::path folder = path.parent_path();
+        std::unique_ptr<testing_support::NetworkFolder> network;
+        if (row.network)
+            network = std::make_unique<testing_support::NetworkFolder>(folder);
+        StoppedMaker maker(path, row.team ? kAnna : kRoot);
+        ASSERT_TRUE(maker.stopped());
+        ASSERT_EQ(lockFileDrafts(path).size(), 1u) << "its draft";
+        if (row.killed)
+            maker.kill();
+
+        const std::string next = runInChild([&] {
+            if (!become(row.team ? kBruno : kRoot))
+                return;
+            platform::Report report;
+            db::Connection conn;
+            database::DbLock lock;
+            std::printf("%d", row.importing ? database::lockDB(path.string(), lock, "copyTemplateDB", report)
+                                            : database::OpenDB(path.string(), conn, report) && !conn.readOnly());
+            database::closeDB(conn, report);
+            for (const platform::Message& m : report.messages())
+                std::printf("\n%s", m.text.c_str());
+        }).output;
+        EXPECT_EQ(next, "1") << "the draft does not stop it";
+        EXPECT_EQ(lockFileDrafts(path).size(), row.draftStays ? 1u : 0u);
+        if (!row.killed) {
+            EXPECT_EQ(maker.goOn(), "opened 1") << "its maker goes on making its lock file";
+            EXPECT_EQ(lockFileDrafts(path).size(), 0u) << "its maker's own";
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (!entry.path().filename().string().starts_with("notices.mdb-lock.tmp."))
+                names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"notices.mdb"});
     }
 }

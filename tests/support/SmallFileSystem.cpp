@@ -12,9 +12,10 @@
 
 namespace testing_support {
 
-SmallFileSystem::SmallFileSystem(std::size_t bytes)
+SmallFileSystem::SmallFileSystem(std::size_t bytes, std::size_t files)
 {
-    const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+    const std::string options =
+        "size=" + std::to_string(bytes) + ",mode=0777" + (files > 0 ? ",nr_inodes=" + std::to_string(files) : "");
     m_mounted = ::mount("tmpfs", m_dir.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
     if (!m_mounted)
         m_why = std::string("cannot mount a file system here: ") + std::strerror(errno) +

@@ -13,7 +13,9 @@ namespace testing_support {
 // as CI runs the tests); without it `mounted()` is false and why() says why.
 class SmallFileSystem {
 public:
-    explicit SmallFileSystem(std::size_t bytes);
+    /// `files`, when not 0, is how many files it holds, its folder included: their extended
+    /// attributes share that room with them (1 KiB a file, as statvfs's free files tell).
+    explicit SmallFileSystem(std::size_t bytes, std::size_t files = 0);
     ~SmallFileSystem();
     SmallFileSystem(const SmallFileSystem&) = delete;
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
