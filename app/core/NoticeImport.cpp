@@ -78,10 +78,12 @@ std::string duplicateQuestion(const std::string& n, std::int32_t found, bool byP
 class FileImport {
 public:
     // `replaced`: the new database replaced an earlier one of its name.
+    // `notKept`: what of the replaced database's extended attributes the new one could not take.
     FileImport(notice::NoticeFileReader& reader, AppState& state, StatusLine& status, platform::Prompter& prompter,
-               const ImportOptions& options, ImportStop& stop, bool replaced)
+               const ImportOptions& options, ImportStop& stop, bool replaced,
+               std::vector<database::AttributeNotKept> notKept)
         : m_reader(reader), m_state(state), m_status(status), m_prompter(prompter), m_options(options),
-          m_stop(stop), m_replaced(replaced), m_keptStatus(status.status())
+          m_stop(stop), m_replaced(replaced), m_notKept(std::move(notKept)), m_keptStatus(status.status())
     {
         m_stop.onExit([this] { return stopAtExit(); });
     }
@@ -118,6 +120,7 @@ public:
         } else {
             tellReadFailure();
         }
+        tellAttributesNotKept();
         m_reader.close();
         finishReport(!m_stop.stopped());
         return result;
@@ -336,6 +339,20 @@ private:
                  platform::kAppTitle, platform::Icon::Warning);
     }
 
+    // Attributes of the replaced database that the new one could not take do not stop the
+    // import, but the user hears which.
+    void tellAttributesNotKept()
+    {
+        std::string which;
+        for (const database::AttributeNotKept& a : m_notKept)
+            which += (which.empty() ? "" : ", ") + (a.name.empty() ? std::string("their list") : a.name) + " (" +
+                     a.reason + ")";
+        if (!which.empty())
+            tell("The database " + m_state.dbFileName + " replaced the earlier one, but without these of its "
+                     "extended attributes, which the new database could not take: " + which + ".",
+                 platform::kAppTitle, platform::Icon::Warning);
+    }
+
     void tell(const std::string& text, const std::string& title, platform::Icon icon)
     {
         m_stop.tell(platform::Message{0, text, title, icon});
@@ -367,6 +384,7 @@ private:
     const ImportOptions& m_options;
     ImportStop& m_stop;
     const bool m_replaced;
+    const std::vector<database::AttributeNotKept> m_notKept;
     const std::string m_keptStatus;
     platform::DateTime m_started{};
     std::string m_today;
@@ -457,12 +475,13 @@ ImportResult importTextFile(const std::string& textFile, AppState& state, Status
 
     state.dbFileName = dbName;
     status.setStatus("Creating database structure");
-    if (!database::copyTemplateDB(dbName, prompter.report(), options.templateFile))
+    std::vector<database::AttributeNotKept> notKept;
+    if (!database::copyTemplateDB(dbName, prompter.report(), options.templateFile, &notKept))
         return {};
     status.setStatus("Reading and writing to the database");
     if (!database::OpenDB(dbName, state.dbConnection, prompter.report(), std::move(lock)))
         return {};
-    return FileImport(reader, state, status, prompter, options, stop, replacing).run(first);
+    return FileImport(reader, state, status, prompter, options, stop, replacing, std::move(notKept)).run(first);
 }
 
 }  // namespace app

@@ -23,6 +23,8 @@
 #include <grp.h>
 #include <set>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,6 +253,46 @@ TEST(Import, ADatabaseThisUserMayOnlyReadIsRefusedBeforeTheQuestion)
 // An import whose database may be written but not its folder, where the new database is made,
 // is refused naming the folder before the question whether to replace it, which a Yes could not
 // honour; so is a first import there, and one on read-only media. Nothing is made or changed.
+// The replaced database has an extended attribute that the new one cannot take (the file
+// system's room for attributes is full): the import goes on, and its closing message names the
+// attribute and why; the attribute that fits is kept.
+TEST(Import, AnAttributeTheNewDatabaseCannotTakeIsNamedAtTheImportsEnd)
+{
+    testing_support::SmallFileSystem small(8 << 20, 64);
+    if (!small.mounted())
+        GTEST_SKIP() << small.why();
+    const std::filesystem::path folder = small.path();
+    const std::string db = (folder / "batch.mdb").string();
+    std::filesystem::copy_file(testing_support::templateDb(), db);
+    ASSERT_EQ(::setxattr(db.c_str(), "user.team", "kolv", 4, 0), 0) << std::strerror(errno);
+    // All the room for attributes but what the import's own files take: the big one cannot be
+    // given again.
+    struct statvfs space {};
+    ASSERT_EQ(::statvfs(folder.c_str(), &space), 0);
+    const std::string big((space.f_ffree - 12) * 1024, 'b');
+    ASSERT_EQ(::setxattr(db.c_str(), "user.big", big.data(), big.size(), 0), 0) << std::strerror(errno);
+    const std::string text = (folder / "batch.txt").string();
+    std::ofstream(text, std::ios::binary) << noticeFile({kSound, kTelevision});
+
+    testing_support::ScriptedPrompter prompter;
+    prompter.answers = {true};  // replace it
+    testing_support::RecordingStatus status;
+    app::AppState state;
+    ASSERT_TRUE(app::importTextFile(text, state, status, prompter, {"", testing_support::templateDb()}));
+    db::Statement count(state.dbConnection, "SELECT count(*) FROM fmtv_terra");
+    ASSERT_EQ(count.step(), db::Step::Row);
+    EXPECT_EQ(count.integer(0), 2);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text,
+              "The database " + db + " replaced the earlier one, but without these of its extended attributes, "
+              "which the new database could not take: user.big (" + std::strerror(ENOSPC) + ").");
+    EXPECT_EQ(prompter.messages[0].icon, platform::Icon::Warning);
+    std::string team(16, '\0');
+    const ssize_t got = ::getxattr(db.c_str(), "user.team", team.data(), team.size());
+    EXPECT_EQ(team.substr(0, std::size_t(std::max<ssize_t>(got, 0))), "kolv");
+    state.dbConnection.close();
+}
+
 TEST(Import, AFolderThatCannotBeWrittenIsNamedBeforeTheQuestion)
 {
     namespace fs = std::filesystem;
