@@ -94,9 +94,12 @@ def check_links(root):
     return wrong
 
 
+TROFF_ESCAPES = {"e": "\\", "-": "-", "&": "", "(aq": "'", "(dq": '"'}
+
+
 def unescape_troff(line):
-    line = line.replace("\\e", "\\").replace("\\-", "-").replace("\\(aq", "'").replace("\\(dq", '"')
-    return line.replace("\\&", "")
+    """A line of an .EX block as the reader sees it."""
+    return re.sub(r"\\(e|-|&|\(aq|\(dq)", lambda m: TROFF_ESCAPES[m.group(1)], line)
 
 
 def marked_blocks(root):
