@@ -1,6 +1,6 @@
 # What `cmake --install <build> --prefix P` puts where: the program and the template it copies in
 # P/bin (the program looks for the template beside itself), the library in P/lib with its
-# version, its header in P/include, its pkg-config file and the desktop entry.
+# version, its header in P/include, its pkg-config file, the desktop entry and the manual pages.
 include(GNUInstallDirs)
 
 # The library's version, read from the one place that holds it: the number TAVU gives.
@@ -35,10 +35,12 @@ function(ostrel_install_configured template destination)
   install(FILES ${out} DESTINATION ${destination})
 endfunction()
 ostrel_install_configured(${PROJECT_SOURCE_DIR}/cmake/tavu32d.pc.in ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/man/tavu32d.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 
 if(OSTREL_BUILD_APP)
   install(TARGETS Ostrel_Kolv_An RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${OSTREL_TEMPLATE_DB} DESTINATION ${CMAKE_INSTALL_BINDIR})
   ostrel_install_configured(${PROJECT_SOURCE_DIR}/cmake/ostrel-kolv-analog.desktop.in
                             ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/man/Ostrel_Kolv_An.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTableView>
 #include <QTest>
 
@@ -429,6 +430,113 @@ TEST(MainWindow, AFrequencyCorrectedInTheFormIsExportedAndNothingElseChanges)
         EXPECT_NE(changed.back().find(std::string("t_freq_assgn = ") + c.before), std::string::npos) << changed.back();
         EXPECT_NE(changed.back().find(std::string("t_freq_assgn = ") + c.after), std::string::npos) << changed.back();
     }
+}
+
+// The first import the README walks, on examples/sample.txt as it stands: one duplicate question,
+// each row in the form the README names, a correction saved with Update, and the export written
+// on leaving. With OSTREL_SCREENSHOT_DIR set it also draws the README's picture, window.png: the
+// listed notices and, over them, the form opened on a row.
+TEST(MainWindow, TheSampleFileGoesFromImportThroughAFormToItsExport)
+{
+    Window w;
+    const auto file = w.dir.path() / "sample.txt";
+    std::filesystem::copy_file(OSTREL_SAMPLE, file);
+    const QString pictures = qEnvironmentVariable("OSTREL_SCREENSHOT_DIR");
+    if (!pictures.isEmpty()) {
+        w.window.resize(1000, 330);
+        w.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    }
+    w.prompter.picks = {file.string()};
+    w.prompter.answers = {false};  // the duplicate is not stored
+    child<QAction>(w.window, "mnuFileOpenTxt")->trigger();
+    ASSERT_EQ(w.prompter.questions.size(), 1u);
+    EXPECT_EQ(w.prompter.questions[0].text,
+              "Notice 7 - Notice 1: have the same Freq, Adm and Coord. Do you still want to save it?");
+    EXPECT_EQ(w.prompter.questions[0].title, "DataBase : Error");
+    EXPECT_TRUE(w.prompter.messages.empty());
+    EXPECT_EQ(w.text("TxtProcessingStatus"), "Written sucessfully to the database - Number of notices : 6");
+    ASSERT_EQ(w.prompter.viewed.size(), 1u);
+    EXPECT_TRUE(std::filesystem::path(w.prompter.viewed[0]).filename().string().starts_with("sample_duplicat_report_"));
+    EXPECT_NE(testing_support::readFile(w.prompter.viewed[0]).find("Notice 7 - Notice 1 have the same Freq, Adm and Coord."),
+              std::string::npos);
+    const QPixmap listed = pictures.isEmpty() ? QPixmap() : w.window.grab();
+
+    // Each row in its form; the accented names read from their Windows-1252 bytes.
+    const struct {
+        const char* site;
+        const char* form;
+    } rows[] = {{"ABIDJAN", "FmFrmT01M"}, {"BOUAKÉ", "TvFrmT02M"}, {"KORHOGO", "FmFrmT01M"},
+                {"SAN-PÉDRO", "TvFrmT02M"}, {"DALOA", "FmFrmT01M"}, {"MAN", "TvFrmT02M"}};
+    auto* grid = child<QTableView>(w.window, "NtcDataGrid");
+    ASSERT_EQ(grid->model()->rowCount(), int(std::size(rows)));
+    constexpr int kSiteColumn = 8;
+    constexpr int kFrequencyColumn = 6;
+    for (int row = 0; row < int(std::size(rows)); ++row) {
+        SCOPED_TRACE(rows[row].site);
+        EXPECT_EQ(grid->model()->index(row, kSiteColumn).data().toString(), QString::fromUtf8(rows[row].site));
+        grid->setCurrentIndex(grid->model()->index(row, 0));
+        QString opened;
+        const forms::ModalShow previous = forms::setModalShow([&](forms::NoticeForm& form) {
+            opened = form.objectName();
+            EXPECT_EQ(form.control<QLineEdit>("Txt_Ntc_Number")->text(), QString::number(row + 1));
+            if (!listed.isNull() && row == 1) {
+                form.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+                const QPixmap shown = form.grab();
+                const QPoint at(120, listed.height() - 24);  // over the window's foot, below the rows
+                QPixmap picture(std::max(listed.width(), at.x() + shown.width() + 1),
+                                std::max(listed.height(), at.y() + shown.height() + 1));
+                picture.fill(Qt::darkGray);
+                QPainter paint(&picture);
+                paint.drawPixmap(0, 0, listed);
+                paint.drawPixmap(at, shown);
+                paint.setPen(Qt::black);
+                paint.drawRect(QRect(at, shown.size()).adjusted(-1, -1, 0, 0));
+                paint.end();
+                ASSERT_TRUE(QDir().mkpath(pictures));
+                EXPECT_TRUE(picture.save(QDir(pictures).filePath("window.png")));
+            }
+            QTest::mouseClick(form.control<QPushButton>("Button_Reset"), Qt::LeftButton);
+        });
+        QTest::keyClick(grid, Qt::Key_Return);
+        forms::setModalShow(previous);
+        EXPECT_EQ(opened, rows[row].form);
+    }
+
+    // KORHOGO's frequency corrected and saved with Update.
+    const int korhogo = 2;
+    grid->setCurrentIndex(grid->model()->index(korhogo, 0));
+    const forms::ModalShow previous = forms::setModalShow([&](forms::NoticeForm& form) {
+        auto* frequency = form.control<QLineEdit>("Txt_1A_FreqAssgn");
+        EXPECT_EQ(frequency->text(), "95.5");
+        frequency->setText("95.6");
+        w.prompter.answers = {true};
+        QTest::mouseClick(form.control<QPushButton>("Button_Next"), Qt::LeftButton);
+        QTest::mouseClick(form.control<QPushButton>("Button_Reset"), Qt::LeftButton);
+    });
+    QTest::keyClick(grid, Qt::Key_Return);
+    forms::setModalShow(previous);
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.prompter.messages[0].text, "The notice was sucessfully updated in the Database");
+    EXPECT_EQ(w.text("TxtProcessingStatus"), "Database was sucessfully updated - Number of notices : 6");
+    EXPECT_EQ(grid->model()->index(korhogo, kFrequencyColumn).data().toString(), "95.6");
+
+    // File > Exit offers the export, which writes sample.upd beside the database.
+    w.prompter.answers = {true};
+    child<QAction>(w.window, "mnuFileExit")->trigger();
+    ASSERT_EQ(w.prompter.questions.size(), 3u);
+    EXPECT_EQ(w.prompter.questions[2].text, "Do you want to save the changes to an electronic file?");
+    EXPECT_EQ(w.prompter.messages.back().text, "Electronic file completed");
+    const std::string exported = testing_support::readFile(w.dir.path() / "sample.upd");
+    std::size_t notices = 0;
+    for (std::size_t at = exported.find("<NOTICE>\r\n"); at != std::string::npos;
+         at = exported.find("<NOTICE>\r\n", at + 1))
+        ++notices;
+    EXPECT_EQ(notices, std::size(rows));
+    for (const char* line : {"t_freq_assgn = 95.6\r\n", "t_site_name = BOUAK\xC9\r\n", "t_site_name = SAN-P\xC9" "DRO\r\n"})
+        EXPECT_NE(exported.find(line), std::string::npos) << line;
+    EXPECT_EQ(exported.find("t_freq_assgn = 95.5"), std::string::npos);
 }
 
 // Each database opened is listed from its first column, each column as wide as what it shows,
