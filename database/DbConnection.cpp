@@ -1,26 +1,21 @@
 #include "DbConnection.h"
 
-#include "ExtendedAttributes.h"
 #include "FieldColumns.h"
 #include "NoticeGridQuery.h"
+#include "database/file/FileReplace.h"
 #include "database/sqlite/Statement.h"
 #include "notice/ErrorNumbers.h"
 #include "notice/FieldUtils.h"
 #include "notice/NoticeFields.h"
 #include "notice/NoticeRecord.h"
 #include "platform/Report.h"
-#include "platform/SystemInfo.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -70,44 +65,17 @@ bool copyFailed(platform::Report& report, int number, const std::string& text)
     return false;
 }
 
-// Whether this user is one of the members of the group `gid`.
-bool memberOf(gid_t gid)
+// The part of a database's access that the text of a refused replace names.
+const char* accessText(dbfile::AccessPart part)
 {
-    if (gid == ::getegid())
-        return true;
-    const int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(std::size_t(std::max(count, 0)));
-    return count > 0 && ::getgroups(count, groups.data()) == count &&
-           std::find(groups.begin(), groups.end(), gid) != groups.end();
-}
-
-// Gives the open file `fd`, which is to replace the file at `path`, that file's access: its
-// permission bits and its group where this user is a member of it (its owner too for root), as
-// cp onto it keeps them, its access control list and other extended attributes, as writing
-// into it keeps them, and its owner's reading and writing, which the import needs. Names what
-// of the first three could not be given, `ec` saying why; nullptr when they were, or when `ec`
-// says why the file at `path` could not be asked.
-const char* giveAccessOf(int fd, const std::string& path, std::vector<AttributeNotKept>& notKept,
-                         std::error_code& ec)
-{
-    const auto notGiven = [&ec](const char* what) {
-        ec.assign(errno, std::system_category());
-        return what;
-    };
-    struct stat old {};
-    if (::stat(path.c_str(), &old) != 0)
-        return notGiven(nullptr);
-    const bool root = ::geteuid() == 0;
-    if ((root || memberOf(old.st_gid)) && ::fchown(fd, root ? old.st_uid : uid_t(-1), old.st_gid) != 0)
-        return notGiven(root ? "its owner and group" : "its group");
-    if (!copyExtendedAttributes(path, fd, notKept))
-        return notGiven("its access control list");
-    // After the access control list, which sets the bits as well, so that the owner's reading and
-    // writing go into it too.
-    constexpr mode_t kImportWrites = S_IRUSR | S_IWUSR;
-    if (::fchmod(fd, (old.st_mode & 0777) | kImportWrites) != 0)
-        return notGiven("its permission bits");
-    return nullptr;
+    switch (part) {
+    case dbfile::AccessPart::OwnerAndGroup: return "its owner and group";
+    case dbfile::AccessPart::Group: return "its group";
+    case dbfile::AccessPart::AccessControlList: return "its access control list";
+    case dbfile::AccessPart::PermissionBits: return "its permission bits";
+    case dbfile::AccessPart::None: break;
+    }
+    return "";
 }
 
 }  // namespace
@@ -120,72 +88,32 @@ std::filesystem::path templatePath()
 bool copyTemplateDB(const std::string& name, platform::Report& report, const std::filesystem::path& templateFile,
                     std::vector<AttributeNotKept>* notKept)
 {
-    namespace fs = std::filesystem;
-    std::vector<AttributeNotKept> unasked;
-    std::vector<AttributeNotKept>& lost = notKept ? *notKept : unasked;
-    lost.clear();
+    if (notKept)
+        notKept->clear();
     std::error_code ec;
-    if (!fs::is_regular_file(templateFile, ec))
+    if (!std::filesystem::is_regular_file(templateFile, ec))
         return copyFailed(report, ENOENT, templateFile.string() + ": " + std::strerror(ENOENT));
-    // The file a link names is replaced, not the link: the database stays where its lock is.
-    const std::string path = resolvedPath(name);
-    const fs::path target(path);
-    const std::string mine = "." + std::to_string(::getpid());
-    fs::path temp = target;
-    temp += ".tmp" + mine;
-    platform::copyFile(templateFile, temp, ec);  // the system's reason, "No space left on device" too
     // A team's database stays the team's, with the access its users were given.
-    const char* notGiven = nullptr;  // what of the old file's access the new one could not be given
-    std::error_code none;
-    if (!ec && fs::is_regular_file(target, none)) {
-        const int copy = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-        if (copy < 0) {
-            ec.assign(errno, std::system_category());
-        } else {
-            notGiven = giveAccessOf(copy, path, lost, ec);
-            ::close(copy);
-        }
+    dbfile::Replaced replaced = dbfile::replaceWithCopy(templateFile, name);
+    const std::error_code& error = replaced.error;
+    if (!error) {
+        if (notKept)
+            *notKept = std::move(replaced.notKept);
+        return true;
     }
-    // The journal of the file replaced must not be replayed onto the copy, nor be lost while that
-    // file stays: it is set aside, put back when the copy cannot take the file's place, and
-    // removed once it has.
-    std::vector<std::pair<std::string, std::string>> aside;
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const std::string journal = path + suffix;
-        std::error_code absent;  // a file that is not there is no error here
-        if (!ec && fs::exists(fs::symlink_status(journal, absent))) {
-            fs::rename(journal, journal + ".old" + mine, ec);
-            if (!ec)
-                aside.emplace_back(journal, journal + ".old" + mine);
-        }
-    }
-    if (!ec)
-        fs::rename(temp, target, ec);
-    std::error_code ignored;
-    for (const auto& [journal, setAside] : aside) {
-        if (ec)
-            fs::rename(setAside, journal, ignored);
-        else
-            fs::remove(setAside, ignored);
-    }
-    if (ec) {
-        fs::remove(temp, ignored);
-        lost.clear();
-        if (notGiven)
-            return copyFailed(report, ec.value(),
-                              "The database " + path + " was not replaced: the new database cannot be given " +
-                                  notGiven + " (" + ec.message() +
-                                  "). Import the file under another name, or ask the owner of the database to "
-                                  "replace it.");
-        return copyFailed(report, ec.value(), path + ": " + ec.message());
-    }
-    return true;
+    if (replaced.notGiven != dbfile::AccessPart::None)
+        return copyFailed(report, error.value(),
+                          "The database " + replaced.file + " was not replaced: the new database cannot be given " +
+                              accessText(replaced.notGiven) + " (" + error.message() +
+                              "). Import the file under another name, or ask the owner of the database to "
+                              "replace it.");
+    return copyFailed(report, error.value(), replaced.file + ": " + error.message());
 }
 
 bool OpenDB(const std::string& path, db::Connection& conn, platform::Report& report, DbLock held)
 {
     conn.close();
-    const DbFile db = examineDbFile(path);
+    const DbFile db = dbfile::examineDbFile(path);
     if (db.kind == DbFile::Kind::Missing && db.unreachable == 0) {
         notice::reportErr(db::kErrCantOpen, "OpenDB", "The database " + path + " does not exist", report);
         return false;
@@ -244,12 +172,12 @@ bool OpenDB(const std::string& path, db::Connection& conn, platform::Report& rep
         conn.close();
         return false;
     }
-    for (const std::string& note : {held.readOnlyNote, db.readOnlyNote(path)})
+    for (const std::string& note : {held.readOnlyNote, readOnlyNote(db, path)})
         if (!note.empty())
             report.message(note, platform::kAppTitle, platform::Icon::Warning);
     // The file's own lock goes last: its descriptor must close after the engine's.
-    conn.keep(std::move(held.name));
-    conn.keep(std::move(held.file));
+    conn.keep(std::make_shared<dbfile::FileLock>(std::move(held.name)));
+    conn.keep(std::make_shared<dbfile::FileLock>(std::move(held.file)));
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database/DbFile.h"
-#include "database/ExtendedAttributes.h"
+#include "database/DbLock.h"
+#include "database/file/ExtendedAttributes.h"
 #include "database/sqlite/Connection.h"
 #include "database/sqlite/Transaction.h"
 
@@ -13,6 +13,8 @@ namespace platform { class Report; }
 
 // Opening and closing the notice database, and ending a notice operation.
 namespace database {
+
+using dbfile::AttributeNotKept;
 
 /// The template every new notice database is copied from: beside the program.
 inline constexpr const char* kTemplateName = "MasterKOLV_TPR.mdb";

@@ -24,11 +24,6 @@ std::string shortTime(const DateTime& when);
 /// empty when none is known.
 std::string loginName();
 
-/// Copies the file's bytes to `to`, replacing it, and flushes them to the disk; on failure `ec`
-/// holds the system's own reason (a full disk is "No space left on device") and `to` may be
-/// left partly written.
-void copyFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
-
 /// True when the path names an existing file, not a folder; any error gives false.
 bool fileExists(const std::filesystem::path& path);
 

@@ -35,7 +35,7 @@ Connection& Connection::operator=(Connection&& other) noexcept
         m_idle = std::move(other.m_idle);
         m_rowStatements = std::move(other.m_rowStatements);
         m_error = std::move(other.m_error);
-        m_locks = std::move(other.m_locks);
+        m_kept = std::move(other.m_kept);
     }
     return *this;
 }
@@ -230,7 +230,9 @@ bool Connection::close()
         whole = foldLog();
     // The last close also folds the log and removes it, where it can.
     m_handle.reset();
-    m_locks.clear();
+    for (auto& held : m_kept)  // in the order kept
+        held.reset();
+    m_kept.clear();
     return whole;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Error.h"
-#include "FileLock.h"
 
 #include <cstddef>
 #include <functional>
@@ -38,8 +37,9 @@ public:
     [[nodiscard]] bool open(const std::string& path, Access access = Access::ReadWrite);
     /// Opens a new or existing file, creating it when missing.
     [[nodiscard]] bool create(const std::string& path);
-    /// Keeps the lock until the connection closes.
-    void keep(FileLock lock) { m_locks.push_back(std::move(lock)); }
+    /// Keeps what holds the file (its locks) until the file is closed, and lets it go then, in
+    /// the order kept: a lock on the file itself must go after the engine's own descriptor.
+    void keep(std::shared_ptr<void> held) { m_kept.push_back(std::move(held)); }
     /// Closes the file; a file written through this connection is left in rollback-journal
     /// mode, its log folded into it, so that it needs no side file. False when the log could
     /// not be folded in (a full disk; lastError() says why): the file then holds its latest
@@ -96,7 +96,7 @@ private:
     std::unordered_map<RowShape, sqlite3_stmt*, RowShapeHash> m_rowStatements;
     RowShape m_shapeScratch;  // the shape of the row being written, its room reused
     Error m_error;
-    std::vector<FileLock> m_locks;  // let go after the file is closed
+    std::vector<std::shared_ptr<void>> m_kept;  // let go after the file is closed
 };
 
 }  // namespace db

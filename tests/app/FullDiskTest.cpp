@@ -171,7 +171,7 @@ TEST(FullDisk, ACloseThatCannotFoldTheLogSaysSoAndTheTwoFilesHoldEveryNotice)
     atTenFillings(16384, kNotices, 128, [](const SmallFileSystem&, app::AppState&) {},
                   [&](const SmallFileSystem& fs, app::AppState& state, testing_support::ScriptedPrompter& prompter) {
                       const auto mdb = fs.path() / "batch.mdb";
-                      const std::string file = database::resolvedPath(mdb.string());
+                      const std::string file = dbfile::resolvedPath(mdb.string());
                       if (database::closeDB(state.dbConnection, prompter.report())) {
                           EXPECT_TRUE(prompter.messages.empty());
                           EXPECT_FALSE(std::filesystem::exists(file + "-wal"));

@@ -3,7 +3,7 @@
 // folder, which this machine's kernel cannot mount: there the test program's own statfs and
 // flock answer as a Linux NFS client does (support/NetworkFolder).
 #include "database/DbConnection.h"
-#include "database/ExtendedAttributes.h"
+#include "database/file/ExtendedAttributes.h"
 #include "database/sqlite/RowWriter.h"
 #include "database/sqlite/Statement.h"
 #include "support/ChildProcess.h"
@@ -219,7 +219,7 @@ std::string openThere(const Place& place, const fs::path& folder, const fs::path
         std::unique_ptr<testing_support::NetworkFolder> network;
         if (place.network)
             network = std::make_unique<testing_support::NetworkFolder>(folder);
-        const database::DbFile asked = database::examineDbFile(path.string());
+        const database::DbFile asked = dbfile::examineDbFile(path.string());
         platform::Report report;
         db::Connection conn;
         const bool opened = database::OpenDB(path.string(), conn, report);
@@ -470,7 +470,7 @@ TEST(CopyTemplateDB, TheOldLogGoesOnlyWithTheOldFile)
 
 namespace {
 
-using database::kAccessAclAttribute;
+using dbfile::kAccessAclAttribute;
 
 struct AclEntry {
     std::uint16_t tag;  // ACL_USER_OBJ ... ACL_OTHER

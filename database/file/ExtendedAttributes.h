@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace database {
+namespace dbfile {
 
 /// The extended attribute that holds a file's access control list.
 inline constexpr const char* kAccessAclAttribute = "system.posix_acl_access";
@@ -22,4 +22,4 @@ struct AttributeNotKept {
 /// be taken away, is added to `notKept`, and the others are still given.
 [[nodiscard]] bool copyExtendedAttributes(const std::string& from, int fd, std::vector<AttributeNotKept>& notKept);
 
-}  // namespace database
+}  // namespace dbfile

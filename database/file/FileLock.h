@@ -3,12 +3,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace db {
-
-/// Gives the open file `fd` the permission bits of the file `like` and its group where this
-/// user may set it (its owner too for root), as the engine gives its log those of the database:
-/// whoever may write the one may write the other. Nothing when `like` is "" or not there.
-void takeAccessOf(int fd, const std::string& like);
+namespace dbfile {
 
 // An advisory lock (flock) on a file: a lock file of its own, made when missing and removed when
 // the lock is let go, or an existing file itself. Instances of the program that lock the same
@@ -84,4 +79,4 @@ private:
     Hindrance m_hindrance;
 };
 
-}  // namespace db
+}  // namespace dbfile

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <sys/xattr.h>
 
-namespace database {
+namespace dbfile {
 namespace {
 
 constexpr int kTries = 8;  // an attribute that grows between asking its size and reading it
@@ -116,4 +116,4 @@ bool copyExtendedAttributes(const std::string& from, int fd, std::vector<Attribu
     return true;
 }
 
-}  // namespace database
+}  // namespace dbfile

@@ -1,5 +1,7 @@
 #include "FileLock.h"
 
+#include "FileAccess.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -17,7 +19,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace db {
+namespace dbfile {
 namespace {
 
 // The existing files this process holds locks on, by device and inode.
@@ -134,17 +136,6 @@ int makeLockFile(const std::string& path, const std::string& like)
 }
 
 }  // namespace
-
-void takeAccessOf(int fd, const std::string& like)
-{
-    struct stat from {};
-    if (like.empty() || ::stat(like.c_str(), &from) != 0)
-        return;
-    if (::fchown(fd, ::geteuid() == 0 ? from.st_uid : uid_t(-1), from.st_gid) != 0) {
-        // a group this user is no member of: the file keeps the user's own
-    }
-    ::fchmod(fd, from.st_mode & 0777);
-}
 
 FileLock::~FileLock()
 {
@@ -425,4 +416,4 @@ void FileLock::removeLeftoverDrafts(const std::string& path)
     }
 }
 
-}  // namespace db
+}  // namespace dbfile

@@ -1,69 +1,32 @@
 #pragma once
 
-#include "database/sqlite/FileLock.h"
+#include "database/file/DbFile.h"
+#include "database/file/FileLock.h"
 
-#include <cstdint>
 #include <string>
 
 namespace platform { class Report; }
 
-// What a database file is, asked before anything opens it, and the locks that hold it.
+// The locks that hold a database for this instance of the program, and what the user is told
+// when a database cannot be held, replaced or written.
 namespace database {
 
-/// The file that `path` names, whatever path leads to it: symbolic links (to the file or to a
-/// folder above it) and a relative spelling resolved. For a file that does not exist yet, its
-/// folder resolved and its name.
-std::string resolvedPath(const std::string& path);
+using dbfile::DbFile;
 
-/// A database file as this user finds it: what kind of file it is, how many names it has, the
-/// file system under it and what of it can be written.
-struct DbFile {
-    enum class Kind { Missing, Regular, Folder, Fifo, Device, Socket };
+/// What a database file is when it is there but no file to open ("a FIFO"); nullptr otherwise.
+const char* otherKind(const DbFile& db);
 
-    std::string file;               // the file the path leads to
-    Kind kind = Kind::Missing;
-    std::uint64_t links = 0;        // its hard links
-    bool mountedElsewhere = false;  // a bind mount shows it under another name too
-    bool emulatedFlock = false;     // NFS or SMB, where flock is a byte-range lock on the whole file
-    bool fileWritable = false;      // by this user; read-only media count as not
-    bool owned = false;             // this user's own
-    int folderUnwritable = 0;       // why this user may not write its folder, where the engine
-                                    // makes its log and an import the new file (errno); 0 when
-                                    // they may
-    std::string unwritableLog;      // its "-wal" or "-shm", there and not writable by this user
-    int unreachable = 0;            // why the path leads to no file that can be asked (errno): a
-                                    // folder above it this user cannot search, a name too long
+/// Why the database opens read-only where the file and its folder can be written, for the user
+/// asking by `path`: more than one name, or a log this user cannot write; "" otherwise.
+std::string readOnlyNote(const DbFile& db, const std::string& path);
 
-    /// "<file>-lock", the lock file beside it.
-    std::string lockFile() const { return file + "-lock"; }
-    /// What it is when it is there but no file to open ("a FIFO"); nullptr otherwise.
-    const char* otherKind() const;
-    /// Whether the file has a name besides the one it was asked by.
-    bool hasOtherNames() const { return links > 1 || mountedElsewhere; }
-    /// Whether its own lock is taken: a regular file on a file system that keeps flock apart
-    /// from the engine's byte-range locks.
-    bool lockTheFile() const { return kind == Kind::Regular && !emulatedFlock; }
-    /// Whether an import by this user may replace it: none there, or this user's own (read-only
-    /// to them or not), or one they may write.
-    bool replaceable() const { return kind != Kind::Regular || owned || fileWritable; }
-    /// Whether this user may write its folder.
-    bool folderWritable() const { return folderUnwritable == 0; }
-    /// Whether this user can write it, its folder and its log, and it has one name.
-    bool writable() const { return fileWritable && folderWritable() && unwritableLog.empty() && !hasOtherNames(); }
-    /// Why it opens read-only where the file and its folder can be written, for the user asking
-    /// by `path`: more than one name, or a log this user cannot write; "" otherwise.
-    std::string readOnlyNote(const std::string& path) const;
-};
-
-/// Asks the file `path` leads to what it is; never opens it.
-DbFile examineDbFile(const std::string& path);
 
 // What holds a database for this instance of the program: a lock file beside it, which holds
 // its name also while an import replaces the file, and the file itself, which holds it under
 // every name a hard link gives it.
 struct DbLock {
-    db::FileLock name;
-    db::FileLock file;
+    dbfile::FileLock name;
+    dbfile::FileLock file;
     std::string readOnlyNote;  // why it may be read but not written, the lock file being out of reach
 };
 
@@ -102,7 +65,7 @@ enum class LockFor { Replacing, Opening };
 
 /// Takes the lock of the existing database file itself, which `path` names, where its file
 /// system keeps flock apart; a file another instance holds is refused as by lockDB.
-[[nodiscard]] bool lockTheFile(const DbFile& db, const std::string& path, db::FileLock& lock,
+[[nodiscard]] bool lockTheFile(const DbFile& db, const std::string& path, dbfile::FileLock& lock,
                                const std::string& procedure, platform::Report& report);
 
 }  // namespace database
