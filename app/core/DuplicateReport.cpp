@@ -56,6 +56,7 @@ void DuplicateReport::refusals(const std::string& entries)
 
 DuplicateReport::Kept DuplicateReport::keep(std::string& error)
 {
+    m_finished = true;
     bool taken = false;
     bool committed = m_open && m_written && m_out.commit(error, false, &taken);
     for (int tries = 0; !committed && taken && tries < 100; ++tries) {

@@ -29,6 +29,8 @@ public:
     /// took its name meanwhile: Kept; Failed with `error`; Nothing when it had nothing to say or
     /// could not be started. Any other report is dropped.
     Kept keep(std::string& error);
+    /// Whether keep() was asked.
+    bool finished() const { return m_finished; }
     /// Where it is once kept.
     const std::string& path() const { return m_out.path(); }
 
@@ -38,6 +40,7 @@ private:
     platform::DateTime m_when{};
     bool m_open = false;
     bool m_written = false;
+    bool m_finished = false;
 };
 
 }  // namespace app

@@ -295,7 +295,7 @@ private:
         if (m_stop.step() == Step::Closing) {
             m_stop.exiting();
             m_stop.tellBoxUp();
-            if (!m_reportDone)
+            if (!m_report.finished())
                 finishReport(true);
             return {};
         }
@@ -361,7 +361,6 @@ private:
     // Keeps a report that has something to say and shows it when `show`.
     void finishReport(bool show)
     {
-        m_reportDone = true;
         std::string error;
         const DuplicateReport::Kept kept = m_report.keep(error);
         if (kept == DuplicateReport::Kept::Failed && show)
@@ -397,7 +396,6 @@ private:
     std::size_t m_headReported = 0;
     int m_notices = 0;
     std::int32_t m_number = 0;  // the notice under way, by its number in the file
-    bool m_reportDone = false;
     std::vector<std::int32_t> m_failed;  // notices the engine refused one by one
     std::string m_failure;
 };
