@@ -30,6 +30,8 @@ namespace app {
 namespace {
 
 constexpr int kRepaintMs = 50;  // long steps repaint their status at most this often
+constexpr const char* kOpenTxtFilter = "Text Files (*.txt)|*.txt|Updated Files (*.upd)|*.upd";
+constexpr const char* kOpenDbFilter = "Microsoft Access Database (*.mdb)|*.mdb|";
 
 // What is said when nobody may be there to read a box: on standard error.
 platform::Report toStandardError()
@@ -86,9 +88,7 @@ OstrelStartup::OstrelStartup(platform::Prompter& prompter, std::filesystem::path
     setLanguage(Language::English);
     m_state.dbChanged = false;
     m_grid->hide();
-    m_lblInput->hide();
-    m_txtFileName->hide();
-    m_txtStatus->hide();
+    showNoDatabase();
     m_lastPaint.start();
 }
 
@@ -152,11 +152,6 @@ void OstrelStartup::setStatus(const std::string& text)
 std::string OstrelStartup::status() const
 {
     return m_txtStatus->text().toStdString();
-}
-
-void OstrelStartup::showStatusBox(bool visible)
-{
-    m_txtStatus->setVisible(visible);
 }
 
 void OstrelStartup::leaveDatabase()
@@ -248,19 +243,43 @@ void OstrelStartup::closeDatabase(platform::Report& report)
     m_grid->hide();
     m_model->setRows({});
     buildNtcIndex(m_state, {});
+    showNoDatabase();
+}
+
+void OstrelStartup::showNoDatabase()
+{
+    m_lblInput->hide();
+    m_txtFileName->hide();
+    m_txtFileName->clear();
+    m_txtStatus->hide();
+    m_txtStatus->clear();
+}
+
+void OstrelStartup::showFileName(const std::string& text)
+{
+    m_txtFileName->setText(QString::fromStdString(text));
+    m_lblInput->show();
+    m_txtFileName->show();
 }
 
 void OstrelStartup::mnuFileOpenTxt_Click()
 {
     leaveDatabase();
-    showStatusBox(false);
-    const auto path = m_prompter.pickOpenFile("Text Files (*.txt)|*.txt|Updated Files (*.upd)|*.upd");
-    if (!path)
-        return;
-    m_state.dbFileName = *path;
-    m_txtFileName->setText(QString::fromStdString(*path));
-    m_lblInput->show();
-    m_txtFileName->show();
+    if (const auto path = m_prompter.pickOpenFile(kOpenTxtFilter))
+        openTxtFile(*path);
+}
+
+void OstrelStartup::mnuFileOpenDB_Click()
+{
+    leaveDatabase();
+    if (const auto path = m_prompter.pickOpenFile(kOpenDbFilter))
+        openDbFile(*path);
+}
+
+void OstrelStartup::openTxtFile(const std::string& path)
+{
+    m_state.dbFileName = path;
+    showFileName(path);
     repaint();
     ImportOptions options;
     options.caption = kMainCaption;
@@ -277,7 +296,7 @@ void OstrelStartup::mnuFileOpenTxt_Click()
     };
     options.stopAtExit = &m_stopImport;
     m_importing = true;
-    const ImportResult imported = importTextFile(*path, m_state, *this, m_prompter, options);
+    const ImportResult imported = importTextFile(path, m_state, *this, m_prompter, options);
     m_importing = false;
     tellStopped(imported.stopped);
     if (std::exchange(m_saveWaits, false) && !m_ending)
@@ -290,7 +309,7 @@ void OstrelStartup::mnuFileOpenTxt_Click()
         return;  // the signal that stopped it is acted on next
     if (!imported) {
         database::closeDB(m_state.dbConnection, m_prompter.report());
-        showStatusBox(false);
+        showNoDatabase();
         return;
     }
     m_txtFileName->setText("TEXT FILE : " + m_txtFileName->text());
@@ -303,19 +322,16 @@ void OstrelStartup::mnuFileOpenTxt_Click()
         setStatus("Written sucessfully to the database" + count);
 }
 
-void OstrelStartup::mnuFileOpenDB_Click()
+void OstrelStartup::openDbFile(const std::string& path)
 {
-    leaveDatabase();
-    showStatusBox(false);
-    m_lblInput->show();
-    m_txtFileName->show();
-    const auto path = m_prompter.pickOpenFile("Microsoft Access Database (*.mdb)|*.mdb|");
-    if (!path)
-        return;
-    m_state.dbFileName = *path;
-    m_txtFileName->setText(QString::fromStdString("DATABASE FILE: " + *path));
+    m_state.dbFileName = path;
+    showFileName("DATABASE FILE: " + path);
     repaint();
-    if (!database::OpenDB(*path, m_state.dbConnection, m_prompter.report()) || !listNewDatabase())
+    if (!database::OpenDB(path, m_state.dbConnection, m_prompter.report())) {
+        showNoDatabase();
+        return;
+    }
+    if (!listNewDatabase())
         return;
     setStatus("Sucessfully opened the database - Number of notices : " + std::to_string(m_state.ntcCount) +
               (m_state.dbConnection.readOnly() ? " - read-only: notices cannot be saved or deleted" : ""));
@@ -340,7 +356,7 @@ bool OstrelStartup::fillNtcGrid()
         database::reportDbErr(m_state.dbConnection, "fillNtcGrid", m_prompter.report());
         database::closeDB(m_state.dbConnection, m_prompter.report());
         rows.clear();
-        showStatusBox(false);
+        showNoDatabase();
     }
     buildNtcIndex(m_state, rows);
     m_model->setRows(std::move(rows));  // moved, not copied: a large database has many cells

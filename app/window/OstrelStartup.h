@@ -34,8 +34,18 @@ public:
     void setStatus(const std::string& text) override;
     std::string status() const override;
 
+    /// File > OpenTxt: leaves the database, then imports the notice file its dialog returns.
     void mnuFileOpenTxt_Click();
+    /// File > OpenDB: leaves the database, then opens the database its dialog returns.
     void mnuFileOpenDB_Click();
+    /// What File > OpenTxt does with the file its dialog returned, with every question and
+    /// message of the import: `path` imported into a new database named after it, which is then
+    /// listed. The database open before is to have been left.
+    void openTxtFile(const std::string& path);
+    /// What File > OpenDB does with the file its dialog returned: the database at `path` opened
+    /// and listed, or a box saying why it cannot be. The database open before is to have been
+    /// left.
+    void openDbFile(const std::string& path);
     void mnuFileExit_Click();
     /// Leaves the database as Exit does, but asks nothing and shows no message box: the desktop
     /// session or the process is ending and nobody may be there to answer. What closing has to
@@ -78,7 +88,11 @@ private:
     void leaveDatabase();
     /// Closes the database, saying through `report` what closing has to say, and empties the grid.
     void closeDatabase(platform::Report& report);
-    void showStatusBox(bool visible);
+    /// The window names no database, as at its start: the file box, its label and the status
+    /// line hidden and empty.
+    void showNoDatabase();
+    /// The file box and its label shown, the box saying `text`.
+    void showFileName(const std::string& text);
     /// Whether the program is being ended: a signal came, or the end waits for an import.
     bool ending() const;
     /// The boxes of tellLater up now go to standard error: the end closes them unread.

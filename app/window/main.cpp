@@ -1,3 +1,4 @@
+#include "app/window/CommandLine.h"
 #include "app/window/OstrelStartup.h"
 #include "database/DbConnection.h"
 #include "platform/qt/EndSignals.h"
@@ -6,10 +7,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,7 +53,29 @@ private:
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    // Read before the toolkit starts: --help, --version and a refused line need no display.
+    const app::CommandLine line = app::readCommandLine(std::vector<std::string>(argv, argv + argc));
+    switch (line.action) {
+    case app::CommandLine::Action::Help:
+        std::fputs(app::usageText().c_str(), stdout);
+        return 0;
+    case app::CommandLine::Action::Version:
+        std::fputs(app::versionText().c_str(), stdout);
+        return 0;
+    case app::CommandLine::Action::Refuse:
+        std::fputs(app::refusalText(line.error).c_str(), stderr);
+        return app::kUsageStatus;
+    case app::CommandLine::Action::Run:
+        break;
+    }
+    // The toolkit sees its own options alone: the file is the program's.
+    std::vector<std::string> toolkitArguments = line.toolkitArguments;
+    std::vector<char*> toolkitArgv;
+    for (std::string& argument : toolkitArguments)
+        toolkitArgv.push_back(argument.data());
+    int toolkitArgc = int(toolkitArgv.size());
+    toolkitArgv.push_back(nullptr);
+    QApplication application(toolkitArgc, toolkitArgv.data());
     platform::QtPrompter prompter;
     app::OstrelStartup window(prompter, database::templatePath());
     prompter.setParent(&window);
@@ -71,6 +97,14 @@ int main(int argc, char* argv[])
     std::atexit(closeAtExit);
 
     window.show();
+    // From the event loop, as a menu item's click comes, once the window is up.
+    if (line.opener != app::CommandLine::Opener::None)
+        QTimer::singleShot(0, &window, [&window, &line] {
+            if (line.opener == app::CommandLine::Opener::OpenDB)
+                window.openDbFile(line.file);
+            else
+                window.openTxtFile(line.file);
+        });
     const int status = application.exec();
     s_window = nullptr;
     return status;

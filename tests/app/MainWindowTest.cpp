@@ -1,6 +1,9 @@
 #include "app/core/NoticeExport.h"
 #include "app/window/NoticeGridModel.h"
 #include "app/window/OstrelStartup.h"
+#include "database/DbConnection.h"
+#include "platform/qt/QtPrompter.h"
+#include "support/DialogScript.h"
 #include "support/ImportFixture.h"
 #include "support/NoticeDb.h"
 #include "support/NoticeText.h"
@@ -19,6 +22,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
@@ -312,6 +316,70 @@ TEST(MainWindow, OpenDBCancelledOrRefusedLeavesNoDatabaseOpen)
     child<QAction>(w.window, "mnuFileOpenDB")->trigger();
     EXPECT_EQ(w.text("TxtProcessingStatus"), "Sucessfully opened the database - Number of notices : 3");
     EXPECT_EQ(w.text("TxtFileName"), QString::fromStdString("DATABASE FILE: " + (w.dir.path() / "batch.mdb").string()));
+}
+
+// Leaving a database closes it before the file dialog: a dialog then cancelled, or a No to
+// replacing the database, leaves none open, and the window names none, its file box, label and
+// status line hidden as at its start. The real window and prompter, driven with real Qt events.
+TEST(MainWindow, AWindowLeftWithoutADatabaseNamesNone)
+{
+    struct Case {
+        const char* name;
+        const char* item;  // the File menu's item that leaves the database
+        bool refuse;       // the database's own notice file picked, and its replacing refused
+    };
+    constexpr int kStepMs = 20000;  // under the sanitizers on a busy machine
+    for (const Case& c : {Case{"File > OpenTxt's dialog cancelled", "mnuFileOpenTxt", false},
+                          Case{"File > OpenDB's dialog cancelled", "mnuFileOpenDB", false},
+                          Case{"a No to replacing the database", "mnuFileOpenTxt", true}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::ImportFixture made;
+        ASSERT_TRUE(made.import("batch.txt", kThree));
+        ASSERT_TRUE(database::closeDB(made.state.dbConnection, made.prompter.report()));
+        const std::string text = (made.dir.path() / "batch.txt").string();
+        const std::string mdb = (made.dir.path() / "batch.mdb").string();
+
+        platform::QtPrompter prompter;
+        app::OstrelStartup window(prompter, testing_support::templateDb());
+        prompter.setParent(&window);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const auto shown = [&window] {
+            std::vector<std::string> names;
+            for (const char* name : {"NtcDataGrid", "LblInputTxt", "TxtFileName", "TxtProcessingStatus"})
+                if (!child<QWidget>(window, name)->isHidden())
+                    names.push_back(name);
+            return names;
+        };
+        ASSERT_EQ(shown(), std::vector<std::string>{});
+
+        testing_support::DialogScript script;
+        script.then("File > OpenDB's dialog", testing_support::modal<QFileDialog>,
+                    [&mdb](QWidget& dialog) { testing_support::choose(dialog, mdb); });
+        testing_support::clickFileItem(window, "mnuFileOpenDB");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.done(); }, kStepMs)) << "waiting for " << script.waiting();
+        ASSERT_TRUE(window.state().dbConnection.isOpen());
+        ASSERT_EQ(child<QLineEdit>(window, "TxtFileName")->text(), QString::fromStdString("DATABASE FILE: " + mdb));
+        ASSERT_EQ(shown(), (std::vector<std::string>{"NtcDataGrid", "LblInputTxt", "TxtFileName", "TxtProcessingStatus"}));
+
+        script.then(std::string("the dialog of ") + c.item, testing_support::modal<QFileDialog>,
+                    [&](QWidget& dialog) {
+                        if (c.refuse)
+                            testing_support::choose(dialog, text);
+                        else
+                            QTest::keyClick(&dialog, Qt::Key_Escape);
+                    });
+        if (c.refuse)
+            script.then("the question whether to replace the database", testing_support::boxSaying(
+                            "The database " + mdb + " already exists. Do you want to replace it?"),
+                        [](QWidget& box) { QTest::keyClick(&box, Qt::Key_N); });
+        testing_support::clickFileItem(window, c.item);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.done() && !QApplication::activeModalWidget(); }, kStepMs))
+            << "waiting for " << script.waiting();
+        EXPECT_FALSE(window.state().dbConnection.isOpen());
+        EXPECT_EQ(shown(), std::vector<std::string>{}) << "what the window shows names no database";
+        window.close();
+    }
 }
 
 TEST(MainWindow, PickingInAnEmptyGridSaysSo)

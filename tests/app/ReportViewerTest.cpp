@@ -5,25 +5,20 @@
 // files. Where the report is comes in a box over whatever is up then, and nothing else changes.
 #include "app/window/OstrelStartup.h"
 #include "platform/qt/QtPrompter.h"
+#include "support/DialogScript.h"
 #include "support/ImportFixture.h"
 #include "support/NoticeDb.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,93 +26,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::boxSaying;
+using testing_support::boxTitled;
+using testing_support::choose;
+using testing_support::clickFileItem;
+using testing_support::modal;
 using testing_support::TempDir;
 
 constexpr int kStepMs = 20000;  // how long one step may take under the sanitizers on a busy machine
-
-// Steps run from whatever event loop runs, modal or not: each waits until its window is up, then
-// acts on it with real input events.
-class Script {
-public:
-    using Find = std::function<QWidget*()>;
-    using Act = std::function<void(QWidget&)>;
-
-    Script()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-    void then(std::string what, Find find, Act act) { m_steps.push_back({std::move(what), find, act}); }
-    bool done() const { return m_next == m_steps.size(); }
-    /// The step waited for; "" when all were taken.
-    std::string waiting() const { return done() ? std::string() : m_steps[m_next].what; }
-
-private:
-    struct Step {
-        std::string what;
-        Find find;
-        Act act;
-    };
-    void poll()
-    {
-        if (done() || m_acting)
-            return;
-
-        QWidget* w = m_steps[m_next].find();
-        if (!w || !w->isVisible())
-            return;
-        m_acting = true;
-        const Act act = m_steps[m_next++].act;
-        act(*w);  // may run a loop of its own, in which later steps run
-        m_acting = false;
-    }
-
-    QTimer m_timer;
-    std::vector<Step> m_steps;
-    std::size_t m_next = 0;
-    bool m_acting = false;
-};
-
-// The modal dialog up now, of that type.
-template <class T>
-QWidget* modal()
-{
-    return qobject_cast<T*>(QApplication::activeModalWidget());
-}
-
-// The message box up now showing `text`.
-Script::Find boxSaying(const std::string& text)
-{
-    return [text] () -> QWidget* {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        return box && box->text().toStdString() == text ? box : nullptr;
-    };
-}
-
-// Types the path into the file dialog's name box and presses Return.
-void choose(QWidget& dialog, const std::string& path)
-{
-    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(name, nullptr);
-    name->setFocus();
-    name->selectAll();
-    // The whole path in one key event, as an input method gives it: typed a character at a time,
-    // the dialog would go into each folder as its "/" comes.
-    QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString::fromStdString(path), Qt::NoModifier);
-    QTest::keyClick(name, Qt::Key_Return);
-}
-
-// File > the item, clicked with the mouse.
-void clickFileItem(app::OstrelStartup& window, const char* item)
-{
-    QMenuBar* bar = window.menuBar();
-    auto* file = window.findChild<QMenu*>("mnuFile");
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, kStepMs));
-    QAction* action = window.findChild<QAction*>(item);
-    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(action).center());
-}
 
 // The PATH holds a stand-in xdg-open while this lives.
 class ViewerOnPath {
@@ -183,13 +99,11 @@ TEST(ReportViewer, AViewerThatFailsTellsWhereTheReportIsOverWhateverIsUp)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-        Script script;
+        testing_support::DialogScript script;
         script.then("the file dialog of File > OpenTxt", modal<QFileDialog>,
                     [&text](QWidget& dialog) { choose(dialog, text.string()); });
-        script.then("the duplicate question", [] () -> QWidget* {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box && box->windowTitle() == "DataBase : Error" ? box : nullptr;
-        }, [](QWidget& box) { QTest::keyClick(&box, Qt::Key_Return); });
+        script.then("the duplicate question", boxTitled("DataBase : Error"),
+                    [](QWidget& box) { QTest::keyClick(&box, Qt::Key_Return); });
         clickFileItem(window, "mnuFileOpenTxt");
         ASSERT_TRUE(QTest::qWaitFor([&] { return script.done(); }, kStepMs)) << "waiting for " << script.waiting();
         const std::string report = reportIn(folder.path());

@@ -18,6 +18,15 @@ NoticeDb::NoticeDb() : m_path((dir.path() / "notices.mdb").string())
     EXPECT_TRUE(database::OpenDB(m_path, conn, prompter.report()));
 }
 
+std::string valueIn(const std::string& mdb, const std::string& query)
+{
+    db::Connection reader;
+    if (!reader.open(mdb, db::Connection::Access::Unchanging))
+        return "(not a database: " + reader.lastError().message + ")";
+    db::Statement st(reader, query);
+    return st.step() == db::Step::Row ? st.text(0) : "(no row)";
+}
+
 std::string NoticeDb::scalar(const std::string& sql)
 {
     db::Statement st(conn, sql);

@@ -31,4 +31,8 @@ private:
 /// The generated template database.
 std::string templateDb();
 
+/// The first value the query answers in the database file, read alone, without its lock;
+/// what went wrong, in brackets, when there is none.
+std::string valueIn(const std::string& mdb, const std::string& query);
+
 }  // namespace testing_support

@@ -1,0 +1,181 @@
+#include "app/window/CommandLine.h"
+
+#include "app/core/Texts.h"
+#include "platform/AsciiCase.h"
+#include "platform/Report.h"
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Option {
+    std::string_view name;
+    CommandLine::Action action;
+    const char* help;
+};
+// The program's own options.
+constexpr Option kOptions[] = {
+    {"--help", CommandLine::Action::Help, "print this help and exit"},
+    {"--version", CommandLine::Action::Version, "print the program's version and exit"},
+};
+
+struct ToolkitOption {
+    std::string_view name;  // after its dash; Qt takes "--name" as "-name" too
+    bool takesValue;        // the next argument, or after "=" where `joined`
+    bool joined = false;
+};
+// Qt's own options on Linux (QGuiApplication, QApplication and the X11 platform), left to it:
+// the session manager restarts a program with "-session ID".
+constexpr ToolkitOption kToolkitOptions[] = {
+    {"platform", true},    {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},    {"qwindowtitle", true},  {"geometry", true},
+    {"title", true},       {"icon", true},               {"session", true},       {"display", true},
+    {"name", true},        {"visual", true},             {"style", true, true},   {"stylesheet", true, true},
+    {"reverse", false},    {"widgetcount", false},       {"nograb", false},       {"dograb", false},
+    {"testability", false},
+};
+
+struct Opening {
+    CommandLine::Opener opener;
+    const char* menu;
+    std::array<std::string_view, 2> extensions;  // "" where there are fewer
+};
+// The files each menu item's dialog offers.
+constexpr Opening kOpenings[] = {
+    {CommandLine::Opener::OpenDB, "File > OpenDB", {".mdb"}},
+    {CommandLine::Opener::OpenTxt, "File > OpenTxt", {".txt", ".upd"}},
+};
+
+// ".mdb as File > OpenDB, .txt or .upd as File > OpenTxt"
+std::string openings()
+{
+    std::string text;
+    for (const Opening& o : kOpenings) {
+        text += text.empty() ? "" : ", ";
+        for (std::size_t i = 0; i < o.extensions.size() && !o.extensions[i].empty(); ++i)
+            text += std::string(i == 0 ? "" : " or ") + std::string(o.extensions[i]);
+        text += std::string(" as ") + o.menu;
+    }
+    return text;
+}
+
+// The toolkit's option that `argument` names ("-style", "--style", "-style=fusion"); null when none.
+const ToolkitOption* toolkitOption(std::string_view argument)
+{
+    std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
+    const std::size_t equals = name.find('=');
+    for (const ToolkitOption& option : kToolkitOptions) {
+        if (name == option.name || (option.joined && equals == option.name.size() &&
+                                    name.substr(0, equals) == option.name))
+            return &option;
+    }
+    return nullptr;
+}
+
+CommandLine refuse(CommandLine line, std::string error)
+{
+    line.action = CommandLine::Action::Refuse;
+    line.error = std::move(error);
+    return line;
+}
+
+CommandLine::Opener openerOf(const std::string& file)
+{
+    const std::string extension = fs::path(file).extension().string();
+    for (const Opening& o : kOpenings)
+        for (const std::string_view known : o.extensions)
+            if (!known.empty() && platform::equalsNoCase(extension, known))
+                return o.opener;
+    return CommandLine::Opener::None;
+}
+
+// An option's line of the usage: its name, then what it does in a column of its own.
+std::string usageLine(std::string_view name, const std::string& help)
+{
+    constexpr std::size_t kNameWidth = 12;
+    return "  " + std::string(name) + std::string(kNameWidth - name.size(), ' ') + help + "\n";
+}
+
+}  // namespace
+
+CommandLine readCommandLine(const std::vector<std::string>& arguments)
+{
+    CommandLine line;
+    line.toolkitArguments.push_back(arguments.empty() ? std::string(platform::kAppTitle) : arguments[0]);
+    std::vector<std::string> files;
+    bool options = true;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!options || !argument.starts_with("-")) {
+            files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            options = false;
+            continue;
+        }
+        for (const Option& option : kOptions) {
+            if (argument == option.name) {
+                line.action = option.action;
+                return line;
+            }
+        }
+        const ToolkitOption* toolkit = toolkitOption(argument);
+        if (!toolkit)
+            return refuse(std::move(line), "unknown option '" + argument + "'");
+        line.toolkitArguments.push_back(argument);
+        if (toolkit->takesValue && argument.find('=') == std::string::npos) {
+            if (i + 1 == arguments.size())
+                return refuse(std::move(line), "option '" + argument + "' needs a value");
+            line.toolkitArguments.push_back(arguments[++i]);
+        }
+    }
+    if (files.size() > 1)
+        return refuse(std::move(line), "one file at a time: '" + files[0] + "' and '" + files[1] + "' were given");
+    if (files.empty())
+        return line;
+    line.opener = openerOf(files[0]);
+    if (line.opener == CommandLine::Opener::None)
+        return refuse(std::move(line), "'" + files[0] + "' is not a file the menus open (" + openings() + ")");
+    // Absolute, as a dialog gives it; ".." stays, since the folder before it may be a link.
+    std::error_code ec;
+    fs::path absolute = fs::absolute(files[0], ec);
+    if (ec)
+        absolute = files[0];
+    fs::path file;
+    for (const fs::path& part : absolute)
+        if (part != ".")
+            file /= part;
+    line.file = file.string();
+    return line;
+}
+
+std::string usageText()
+{
+    std::string text = std::string("Usage: ") + platform::kAppTitle;
+    for (const Option& option : kOptions)
+        text += " [" + std::string(option.name) + "]";
+    text += " [FILE]\nImports, corrects and exports notices of analogue broadcasting stations.\n\n";
+    for (const Option& option : kOptions)
+        text += usageLine(option.name, option.help);
+    text += usageLine("FILE", "open FILE: " + openings());
+    return text + "\nQt's own options (-platform, -display, -session ...) are left to Qt.\n";
+}
+
+std::string versionText()
+{
+    return std::string(platform::kAppTitle) + kVersionText + "\n";
+}
+
+std::string refusalText(const std::string& error)
+{
+    const std::string program = platform::kAppTitle;
+    return program + ": " + error + "\nTry '" + program + " --help' for more information.\n";
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The program's command line, read before anything needs a display.
+namespace app {
+
+struct CommandLine {
+    enum class Action {
+        Run,      // the window, with `file` opened when one is given
+        Help,     // the usage on standard output
+        Version,  // the program's name and version on standard output
+        Refuse,   // `error` on standard error, status 2
+    };
+    /// The menu item that opens a file of that kind.
+    enum class Opener { None, OpenTxt, OpenDB };
+
+    Action action = Action::Run;
+    std::string file;  // absolute, as a file dialog returns it; "" when none was given
+    Opener opener = Opener::None;
+    std::vector<std::string> toolkitArguments;  // the program's name and the toolkit's own options
+    std::string error;                          // why the line is refused
+};
+
+/// Reads the arguments in order: the first of --help, --version and an unknown option decides;
+/// "--" ends the options. The toolkit's own options ("-platform offscreen", "-session ID",
+/// "--display :1" ...) are kept for it. A file opens as the menu item for its extension (".mdb"
+/// File > OpenDB, ".txt" or ".upd" File > OpenTxt, any case); another, or a second file, is
+/// refused.
+CommandLine readCommandLine(const std::vector<std::string>& arguments);
+
+/// What --help prints.
+std::string usageText();
+/// What --version prints.
+std::string versionText();
+/// What standard error says of a refused line.
+std::string refusalText(const std::string& error);
+
+/// The status of a refused line.
+inline constexpr int kUsageStatus = 2;
+
+}  // namespace app
