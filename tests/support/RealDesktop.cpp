@@ -245,6 +245,16 @@ bool Desktop::gone(const std::string& window, std::chrono::milliseconds limit)
     return false;
 }
 
+bool Desktop::popupsGone(std::chrono::milliseconds limit)
+{
+    for (const auto until = Clock::now() + limit; Clock::now() < until; std::this_thread::sleep_for(kPoll)) {
+        const std::set<std::string> shown = windows();
+        if (std::none_of(shown.begin(), shown.end(), [this](const std::string& w) { return isPopup(w); }))
+            return true;
+    }
+    return false;
+}
+
 void Desktop::click(const std::string& window, QPoint at)
 {
     act({"mousemove", "--window", window, std::to_string(at.x()), std::to_string(at.y()), "click", "1",
@@ -388,7 +398,11 @@ bool RunningProgram::pick(FileItem item, const std::string& path)
             if (!before.count(w) && w != picker && desktop.keysTo(w, {"Return"}))
                 desktop.gone(w);
     }
-    return desktop.gone(picker) || fail("the file dialog did not take " + path);
+    if (!desktop.gone(picker))
+        return fail("the file dialog did not take " + path);
+    // The completion list of the name may outlive the dialog for a moment, and would take the
+    // next click for itself.
+    return desktop.popupsGone() || fail("a popup stayed after the file dialog");
 }
 
 std::string RunningProgram::openTheNotice()

@@ -94,6 +94,8 @@ public:
     std::string newWindow(const std::set<std::string>& before, const std::string& name = {}, bool popup = false);
     /// Waits until the window is no longer shown; false after `limit`.
     bool gone(const std::string& window, std::chrono::milliseconds limit = kStepLimit);
+    /// Waits until no popup (a menu, a completion list) is shown; false after `limit`.
+    bool popupsGone(std::chrono::milliseconds limit = kStepLimit);
     /// A left click at `at` within the window; then the pointer rests in the screen's corner,
     /// outside every window, so that no tool tip opens a window of its own.
     void click(const std::string& window, QPoint at);
