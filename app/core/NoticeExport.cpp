@@ -1,7 +1,7 @@
 #include "app/core/NoticeExport.h"
 
 #include "database/NoticeGridQuery.h"
-#include "database/NoticeRead.h"
+#include "database/NoticeScan.h"
 #include "notice/FieldUtils.h"
 #include "notice/NoticeFileOutput.h"
 #include "notice/NoticeFileWriter.h"
@@ -68,11 +68,12 @@ bool writeDBToElectFile(const std::string& path, AppState& state, platform::Prom
 
     std::string keptAdm;
     std::int32_t number = 1;
+    database::NoticeScan scan(state.dbConnection);  // the listed keys ascend: each table is read once
     for (const std::int32_t key : state.ntcIndexList) {
         if (key == kDeletedEntry)
             continue;
         notice::NoticeRecord rec;
-        if (!database::readNtcFromDB(key, rec, state.dbConnection, prompter.report()))
+        if (!scan.read(key, rec, prompter.report()))
             return refuse("The notice " + std::to_string(key) + " cannot be read. Cannot create electronic file",
                           prompter);
         if (number == 1) {
