@@ -58,12 +58,12 @@ namespace {
 // The leading numeric part of a text, as text ("" when there is none).
 std::string leadingPart(const std::string& text)
 {
-    std::size_t i = text.find_first_not_of(' ');
-    std::string number;
-    if (i == std::string::npos)
-        return number;
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return {};
+    std::size_t i = start;
     if (text[i] == '+' || text[i] == '-')
-        number += text[i++];
+        ++i;
     bool point = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
@@ -71,16 +71,21 @@ std::string leadingPart(const std::string& text)
             point = true;
         else if (c < '0' || c > '9')
             break;
-        number += c;
     }
-    return number;
+    return text.substr(start, i - start);
 }
 
 }  // namespace
 
 double leadingNumber(const std::string& text)
 {
-    return parseNumber(leadingPart(text)).value_or(0.0);
+    const std::string number = leadingPart(text);
+    // A whole number, as an azimuth mostly is, needs no reading as a real.
+    int whole = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), whole);
+    if (ec == std::errc() && end == number.data() + number.size() && !number.starts_with('-'))
+        return whole;
+    return parseNumber(number).value_or(0.0);
 }
 
 std::optional<std::int16_t> leadingInt16(const std::string& text)

@@ -121,17 +121,18 @@ bool readAdmRows(NoticeTable table, const char* name, std::int32_t terrakey, not
 struct AzimuthTable {
     const char* procedure;
     NoticeTable table;  // its rows: key, azimuth, value
+    const char* part;   // the polarisation of a diagram's rows, "" for the heights
     bool strict;        // a 37th row or an empty azimuth is an error, not the end of the list
 };
 
 bool readAzimuthRows(const AzimuthTable& t, std::int32_t terrakey, notice::AzimuthSlots& slots, NoticeRows& source,
                      platform::Report& report)
 {
-    KeyedRows& rows = source.rows(t.table, terrakey);
+    KeyedRows& rows = source.rows(t.table, terrakey, t.part);
     bool result = true;
     int count = 0;
     std::string azm, room;
-    for (; rows.at(terrakey); rows.next()) {
+    for (; rows.at(terrakey, t.part); rows.next()) {
         const db::Statement& st = rows.row();
         if (count == notice::kAzimuthSlots)
             return t.strict ? readMessage("To many data in the table. Please consult the administrator!", report)
@@ -374,19 +375,19 @@ bool readFromZELCoordO(std::int32_t terrakey, notice::AdmList& list, NoticeRows&
 
 bool readFromFMTVAntHgt(std::int32_t terrakey, NoticeRecord& rec, NoticeRows& source, platform::Report& report)
 {
-    static constexpr AzimuthTable kTable{"readFromFMTVAntHgt", NoticeTable::Heights, true};
+    static constexpr AzimuthTable kTable{"readFromFMTVAntHgt", NoticeTable::Heights, "", true};
     return readAzimuthRows(kTable, terrakey, rec.effHgt, source, report);
 }
 
 bool readFromFMTVAntDiagr_H(std::int32_t terrakey, NoticeRecord& rec, NoticeRows& source, platform::Report& report)
 {
-    static constexpr AzimuthTable kTable{"readFromFMTVAntDiagr_H", NoticeTable::DiagramH, false};
+    static constexpr AzimuthTable kTable{"readFromFMTVAntDiagr_H", NoticeTable::Diagrams, "H", false};
     return readAzimuthRows(kTable, terrakey, rec.attnH, source, report);
 }
 
 bool readFromFMTVAntDiagr_V(std::int32_t terrakey, NoticeRecord& rec, NoticeRows& source, platform::Report& report)
 {
-    static constexpr AzimuthTable kTable{"readFromFMTVAntDiagr_V", NoticeTable::DiagramV, false};
+    static constexpr AzimuthTable kTable{"readFromFMTVAntDiagr_V", NoticeTable::Diagrams, "V", false};
     return readAzimuthRows(kTable, terrakey, rec.attnV, source, report);
 }
 

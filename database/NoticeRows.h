@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace db { class Connection; }
 
@@ -12,17 +15,19 @@ namespace database {
 
 /// The tables a notice is read from, by the key that finds their rows.
 enum class NoticeTable { Terra, Target, Remarks, OpPeriod, Coord, CoordA, CoordO, Elements, Allotment, SubAreas,
-                         Heights, DiagramH, DiagramV };
-inline constexpr std::size_t kNoticeTables = std::size_t(NoticeTable::DiagramV) + 1;
+                         Heights, Diagrams };
+inline constexpr std::size_t kNoticeTables = std::size_t(NoticeTable::Diagrams) + 1;
 
-// The rows of one table from a first key to a last, ascending by key (the first column) and, for
-// one key, in the order a notice takes them.
+// The rows of one table from a first key to a last, ascending by key (the first column), then by
+// part where a key's rows come in parts (the diagrams by polarisation, the last column), and, for
+// one key and part, in the order a notice takes them.
 class KeyedRows {
 public:
     KeyedRows(db::Connection& conn, NoticeTable table, std::int64_t first, std::int64_t last);
 
-    /// Skips the rows of keys below `key`; true when the current row is one of `key`'s.
-    bool at(std::int64_t key);
+    /// Skips the rows before those of `key` (and `part`); true when the current row is one of
+    /// them.
+    bool at(std::int64_t key, std::string_view part = {});
     /// Moves past the current row.
     void next();
     /// True when the engine failed to give the next row (the connection's error says why).
@@ -31,9 +36,12 @@ public:
 
 private:
     db::Statement m_st;
+    int m_partColumn;  // -1 for a table without parts
     db::Step m_step = db::Step::Row;
     bool m_started = false;
-    std::int64_t m_key = 0;  // of the current row
+    std::int64_t m_key = 0;                  // of the current row
+    std::optional<std::string_view> m_part;  // of the current row, nothing for Null
+    std::string m_partRoom;
 };
 
 // Where the readers of a notice find its rows: for one notice, or for notices asked for in
@@ -46,15 +54,15 @@ public:
     enum class Reach { OneKey, Scan };
     NoticeRows(db::Connection& conn, Reach reach) : m_conn(conn), m_scanning(reach == Reach::Scan) {}
 
-    /// The rows of `table`, ready for `key`.
-    KeyedRows& rows(NoticeTable table, std::int64_t key);
+    /// The rows of `table`, ready for `key` and `part`.
+    KeyedRows& rows(NoticeTable table, std::int64_t key, std::string_view part = {});
     db::Connection& connection() const { return m_conn; }
 
 private:
     db::Connection& m_conn;
     bool m_scanning;
     std::array<std::optional<KeyedRows>, kNoticeTables> m_scans;
-    std::array<std::int64_t, kNoticeTables> m_asked{};  // the last key asked of each scan
+    std::array<std::pair<std::int64_t, std::string>, kNoticeTables> m_asked;  // the last asked of each scan
     std::array<std::optional<KeyedRows>, kNoticeTables> m_alone;
 };
 
