@@ -6,6 +6,7 @@
 #include "notice/FieldUtils.h"
 #include "platform/Report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -79,13 +80,15 @@ std::string leadingPart(const std::string& text)
 
 double leadingNumber(const std::string& text)
 {
-    const std::string number = leadingPart(text);
-    // A whole number, as an azimuth mostly is, needs no reading as a real.
+    // Digits alone up to the end or to a character that is no point, as an azimuth mostly is,
+    // make a whole number, which needs no reading as a real.
+    const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
     int whole = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), whole);
-    if (ec == std::errc() && end == number.data() + number.size() && !number.starts_with('-'))
+    const auto [end, ec] = std::from_chars(text.data() + start, text.data() + text.size(), whole);
+    if (ec == std::errc() && end != text.data() + start && *(text.data() + start) != '-' &&
+        (end == text.data() + text.size() || *end != '.'))
         return whole;
-    return parseNumber(number).value_or(0.0);
+    return parseNumber(leadingPart(text)).value_or(0.0);
 }
 
 std::optional<std::int16_t> leadingInt16(const std::string& text)

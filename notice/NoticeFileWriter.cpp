@@ -17,6 +17,8 @@ void appendOneLine(std::string& out, std::string_view text)
 {
     const std::size_t from = out.size();
     out += text;
+    if (text.find('\r') == std::string_view::npos && text.find('\n') == std::string_view::npos)
+        return;
     for (auto c = out.begin() + std::ptrdiff_t(from); c != out.end(); ++c)
         if (*c == '\r' || *c == '\n')
             *c = ' ';

@@ -121,7 +121,8 @@ int Statement::column(std::string_view name) const
     const std::size_t n = m_columns.size();
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = (m_nextColumn + k) % n;
-        if (platform::equalsNoCase(m_columns[i], name)) {
+        // Names are mostly asked for as the schema spells them: the exact test first.
+        if (m_columns[i] == name || platform::equalsNoCase(m_columns[i], name)) {
             m_nextColumn = i + 1;
             return int(i);
         }
