@@ -49,7 +49,8 @@ int openChild(int argc, char* argv[], const std::string& path, int notices)
     return ok ? 0 : 1;
 }
 
-// The database opened and the grid's query run, every cell fetched as text.
+// The database opened as the program opens it (one thread using the connection, as the bulk
+// insert opens it) and the grid's query run, every cell fetched as text.
 int queryChild(const std::string& path, int notices)
 {
     sqlite3* db = nullptr;
@@ -58,7 +59,7 @@ int queryChild(const std::string& path, int notices)
     std::size_t bytes = 0;
     const double seconds = bench::timed([&] {
         const std::string sql = database::ntcGridQuery();
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int c = 0; c < database::kGridColumns; ++c) {

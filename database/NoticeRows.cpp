@@ -73,16 +73,15 @@ void KeyedRows::next()
     m_step = m_st.step();
     const bool row = m_step == db::Step::Row;
     m_key = row ? m_st.integer(0).value_or(0) : 0;  // BETWEEN leaves out a Null key
-    m_part.reset();
-    if (row && m_partColumn >= 0 && !m_st.isNull(m_partColumn))
-        m_part = m_st.textView(m_partColumn, m_partRoom);
+    // A Null part reads as "", which comes before every part asked for, as Null does.
+    m_part = row && m_partColumn >= 0 ? m_st.textView(m_partColumn, m_partRoom) : std::string_view();
 }
 
 bool KeyedRows::at(std::int64_t key, std::string_view part)
 {
     if (!m_started)
         next();
-    // Parts come in the engine's order, a Null one first, then bytes compared as unsigned, as
+    // Parts come in the engine's order: a Null one first, then bytes compared as unsigned, as
     // string_view compares them.
     while (m_step == db::Step::Row && (m_key < key || (m_key == key && m_partColumn >= 0 && m_part < part)))
         next();

@@ -39,8 +39,8 @@ private:
     int m_partColumn;  // -1 for a table without parts
     db::Step m_step = db::Step::Row;
     bool m_started = false;
-    std::int64_t m_key = 0;                  // of the current row
-    std::optional<std::string_view> m_part;  // of the current row, nothing for Null
+    std::int64_t m_key = 0;   // of the current row
+    std::string_view m_part;  // of the current row
     std::string m_partRoom;
 };
 

@@ -12,18 +12,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// Appends the text; a value never starts a new line of the file.
-void appendOneLine(std::string& out, std::string_view text)
-{
-    const std::size_t from = out.size();
-    out += text;
-    if (text.find('\r') == std::string_view::npos && text.find('\n') == std::string_view::npos)
-        return;
-    for (auto c = out.begin() + std::ptrdiff_t(from); c != out.end(); ++c)
-        if (*c == '\r' || *c == '\n')
-            *c = ' ';
-}
-
 // Appends what keyValueLine gives for the key `key` + `keyEnd`: the notice's text is built in
 // one string, without one of its own for each line.
 void appendKeyValue(std::string& out, std::string_view key, std::string_view keyEnd, std::string_view value)
@@ -31,10 +19,12 @@ void appendKeyValue(std::string& out, std::string_view key, std::string_view key
     if ((key.empty() && keyEnd.empty()) || value.empty())
         return;
     out += kCrLf;
-    appendOneLine(out, key);
-    appendOneLine(out, keyEnd);
-    out += " = ";
-    appendOneLine(out, value);
+    const std::size_t from = out.size();
+    out.append(key).append(keyEnd).append(" = ").append(value);
+    // A key or value never starts a new line of the file.
+    for (auto c = out.begin() + std::ptrdiff_t(from); c != out.end(); ++c)
+        if (*c == '\r' || *c == '\n')
+            *c = ' ';
 }
 
 std::string admLines(const AdmList& list)
