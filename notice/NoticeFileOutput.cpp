@@ -31,7 +31,8 @@ bool NoticeFileOutput::open(const std::string& path, std::string& error)
         return false;
     }
     // Written in large pieces: a large export then costs few calls to the system.
-    std::setvbuf(m_file, nullptr, _IOFBF, std::size_t(1) << 20);
+    m_buffer.resize(std::size_t(1) << 20);
+    std::setvbuf(m_file, m_buffer.data(), _IOFBF, m_buffer.size());
     m_replaced = 0;
     m_failed = false;
     return true;

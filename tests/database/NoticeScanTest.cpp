@@ -1,7 +1,9 @@
 #include "database/NoticeDelete.h"
 #include "database/NoticeRead.h"
+#include "database/NoticeReadAhead.h"
 #include "database/NoticeScan.h"
 #include "database/NoticeStore.h"
+#include "database/sqlite/Transaction.h"
 #include "platform/Report.h"
 #include "support/NoticeDb.h"
 #include "support/NoticeText.h"
@@ -31,11 +33,11 @@ std::string azimuthRows(const char* table, int terrakey, int count, const char* 
     return sql;
 }
 
-}  // namespace
-
-TEST(NoticeScan, ReadsEveryNoticeAsReadNtcFromDBDoes)
+// Notices of every kind and odd rows beside them: Nulls, several rows of a key stored after other
+// keys' rows, lists that end early or run too long, targets out of key order, shared and missing,
+// rows of no notice, and a deleted notice (8). Notices 6, 7, 8, 9 and 13 cannot be read.
+void fillWithOddNotices(NoticeDb& db)
 {
-    NoticeDb db;
     const std::string bodies[] = {
         testing_support::fullTelevisionNotice(),  // 1
         testing_support::fullSoundNotice(),       // 2
@@ -88,9 +90,11 @@ TEST(NoticeScan, ReadsEveryNoticeAsReadNtcFromDBDoes)
     };
     for (const std::string& sql : odd)
         ASSERT_TRUE(db.conn.exec(sql)) << sql;
+}
 
-    // Ascending with a notice left out and a deleted one, then keys again and out of order.
-    const std::vector<std::int32_t> keys = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 5, 2, 12};
+// Each key's reading by readNtcFromDB, with what it said.
+std::map<std::int32_t, Reading> readAlone(NoticeDb& db, const std::vector<std::int32_t>& keys)
+{
     std::map<std::int32_t, Reading> alone;
     for (const std::int32_t key : keys) {
         Reading& r = alone[key];
@@ -98,6 +102,18 @@ TEST(NoticeScan, ReadsEveryNoticeAsReadNtcFromDBDoes)
         r.ok = database::readNtcFromDB(key, r.rec, db.conn, said);
         r.said = said.messages();
     }
+    return alone;
+}
+
+}  // namespace
+
+TEST(NoticeScan, ReadsEveryNoticeAsReadNtcFromDBDoes)
+{
+    NoticeDb db;
+    fillWithOddNotices(db);
+    // Ascending with a notice left out and a deleted one, then keys again and out of order.
+    const std::vector<std::int32_t> keys = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 5, 2, 12};
+    std::map<std::int32_t, Reading> alone = readAlone(db, keys);
     // The odd rows are there: failures amid the list, and lists cut short.
     std::vector<std::int32_t> failed;
     for (const auto& [key, r] : alone)
@@ -119,4 +135,48 @@ TEST(NoticeScan, ReadsEveryNoticeAsReadNtcFromDBDoes)
         EXPECT_TRUE(rec == expected.rec);
         EXPECT_EQ(said.messages(), expected.said);
     }
+}
+
+TEST(NoticeReadAhead, HandsOutTheReadingsInOrderUpToTheFirstFailureThenLetsGoOfTheConnection)
+{
+    NoticeDb db;
+    fillWithOddNotices(db);
+    const std::vector<std::int32_t> keys = {1, 2, 3, 4, 5, 10, 11, 12, 7, 1, 2};
+    const std::map<std::int32_t, Reading> alone = readAlone(db, keys);
+    std::vector<std::int32_t> handedOut;
+    {
+        database::NoticeReadAhead ahead(db.conn, keys);
+        database::NoticeReadAhead::Reading reading;
+        while (ahead.next(reading)) {
+            SCOPED_TRACE("notice " + std::to_string(reading.terrakey));
+            handedOut.push_back(reading.terrakey);
+            const Reading& expected = alone.at(reading.terrakey);
+            EXPECT_EQ(reading.ok, expected.ok);
+            EXPECT_TRUE(reading.rec == expected.rec);
+            EXPECT_EQ(reading.said, expected.said);
+            if (!reading.ok) {
+                // What failed is shown with the reader ended: the connection is free.
+                db::Transaction tx(db.conn);
+                EXPECT_TRUE(tx.active()) << db.conn.lastError().message;
+            }
+        }
+    }
+    EXPECT_EQ(handedOut, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 10, 11, 12, 7}));
+}
+
+TEST(NoticeReadAhead, EndedEarlyItLetsGoOfTheConnection)
+{
+    NoticeDb db;
+    fillWithOddNotices(db);
+    std::vector<std::int32_t> keys;
+    for (int round = 0; round < 40; ++round)  // more than it reads ahead
+        keys.insert(keys.end(), {1, 2, 3});
+    database::NoticeReadAhead ahead(db.conn, keys);
+    database::NoticeReadAhead::Reading reading;
+    ASSERT_TRUE(ahead.next(reading));
+    EXPECT_EQ(reading.terrakey, 1);
+    ahead.end();
+    EXPECT_FALSE(ahead.next(reading));
+    db::Transaction tx(db.conn);
+    EXPECT_TRUE(tx.active()) << db.conn.lastError().message;
 }
