@@ -68,16 +68,24 @@ using Into = std::pair<std::string*, Form>;
 // Copies every non-empty column of `table` into its field, or into the field and form that
 // `redirect(field, part)` names; `copied(field, into)` hears of each copy.
 template <class Redirect, class Copied>
-void copyColumns(const db::Statement& st, notice::Table table, NoticeRecord& rec, Redirect redirect, Copied copied)
+void copyColumns(KeyedRows& rows, notice::Table table, NoticeRecord& rec, Redirect redirect, Copied copied)
 {
+    const db::Statement& st = rows.row();
+    std::optional<std::vector<int>>& named = rows.namedColumns();
+    const bool found = named.has_value();
+    if (!found)
+        named.emplace();
+    std::size_t next = 0;
     for (const notice::NoticeField& f : notice::noticeFields()) {
         if (f.table != table)
             continue;
         for (std::size_t part = 0; part < f.columns.size() && f.columns[part]; ++part) {
+            if (!found)
+                named->push_back(st.column(f.columns[part]));
             Into into = redirect(f, part);
             if (!into.first)
                 into = {&notice::fieldOf(f, rec, int(part)), formOf(f, part)};
-            if (copyColumn(st, f.columns[part], *into.first, into.second))
+            if (copyColumn(st, (*named)[next++], *into.first, into.second))
                 copied(f, into.first);
         }
     }
@@ -186,7 +194,7 @@ bool readFromFMTVTerra(std::int32_t terrakey, NoticeRecord& rec, NoticeRows& sou
     // A suppression or withdrawal keeps its identification in the target part.
     const bool divert = notice::endsStation(st.text("intent"));
     copyColumns(
-        st, notice::Table::Terra, rec,
+        rows, notice::Table::Terra, rec,
         [&](const notice::NoticeField& f, std::size_t part) {
             const notice::NoticeField* twin = divert ? targetTwin(f) : nullptr;
             return twin ? Into{&notice::fieldOf(*twin, rec, int(part)), formOf(*twin, part)}
@@ -200,7 +208,7 @@ bool readFromFMTVTerra(std::int32_t terrakey, NoticeRecord& rec, NoticeRows& sou
 
     bool ok = true;
     if (targetKey > 0)
-        ok = readFromFMTVTarget(std::int32_t(targetKey), rec.target, source, report) && ok;
+        ok = readFromFMTVTarget(std::int32_t(targetKey), rec, source, report) && ok;
     // The remarks and coordination readers leave their failures to be reported here, and
     // such a failure ends the read.
     if (!readFromFMTVRmks(terrakey, rec.remarks, source))
@@ -228,8 +236,7 @@ bool readFromFMTVTerra(std::int32_t terrakey, NoticeRecord& rec, NoticeRows& sou
     return ok;
 }
 
-bool readFromFMTVTarget(std::int32_t targetKey, notice::TargetRef& target, NoticeRows& source,
-                        platform::Report& report)
+bool readFromFMTVTarget(std::int32_t targetKey, NoticeRecord& rec, NoticeRows& source, platform::Report& report)
 {
     KeyedRows& rows = source.rows(NoticeTable::Target, targetKey);  // the key is unique
     if (!rows.at(targetKey))
@@ -237,14 +244,11 @@ bool readFromFMTVTarget(std::int32_t targetKey, notice::TargetRef& target, Notic
                              : readMessage("The target " + std::to_string(targetKey) +
                                                " is not UNIQUE . Please consult the administrator!",
                                            report);
-    NoticeRecord holder;  // the target's fields are addressed through a record
-    holder.target = target;
-    holder.target.flag = true;
+    rec.target.flag = true;
     copyColumns(
-        rows.row(), notice::Table::Target, holder,
+        rows, notice::Table::Target, rec,
         [](const notice::NoticeField&, std::size_t) { return Into{nullptr, Form::AsStored}; },
         [](const notice::NoticeField&, const std::string*) {});
-    target = holder.target;
     return true;
 }
 
@@ -261,7 +265,7 @@ bool readFromZEL04Elements(std::int32_t terrakey, notice::ZEL04Elements& zel, co
     read.flag = true;
     // The conversion point counts as given when any of its columns holds a value.
     copyColumns(
-        rows.row(), notice::Table::Elements, holder,
+        rows, notice::Table::Elements, holder,
         [](const notice::NoticeField&, std::size_t) { return Into{nullptr, Form::AsStored}; },
         [&read](const notice::NoticeField& f, std::string* into) {
             if (into == &read.conv.conv_freq_assgn)

@@ -26,7 +26,8 @@ bool readNtcFromDB(std::int32_t terrakey, notice::NoticeRecord& rec, db::Connect
 [[nodiscard]] bool readFromFMTVTerra(std::int32_t terrakey, notice::NoticeRecord& rec, NoticeRows& rows,
                                      platform::Report& report);
 
-[[nodiscard]] bool readFromFMTVTarget(std::int32_t targetKey, notice::TargetRef& target, NoticeRows& rows,
+/// The target of key `targetKey` into `rec.target`.
+[[nodiscard]] bool readFromFMTVTarget(std::int32_t targetKey, notice::NoticeRecord& rec, NoticeRows& rows,
                                       platform::Report& report);
 [[nodiscard]] bool readFromZEL04Elements(std::int32_t terrakey, notice::ZEL04Elements& zel,
                                          const std::string& noticeType, NoticeRows& rows, platform::Report& report);

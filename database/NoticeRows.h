@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace db { class Connection; }
 
@@ -33,6 +34,9 @@ public:
     /// True when the engine failed to give the next row (the connection's error says why).
     bool failed() const { return m_step == db::Step::Failed; }
     const db::Statement& row() const { return m_st; }
+    /// Where a reader keeps the indices of the columns it finds by name: found once for the
+    /// statement, which a scan runs for every notice.
+    std::optional<std::vector<int>>& namedColumns() { return m_namedColumns; }
 
 private:
     db::Statement m_st;
@@ -42,6 +46,7 @@ private:
     std::int64_t m_key = 0;   // of the current row
     std::string_view m_part;  // of the current row
     std::string m_partRoom;
+    std::optional<std::vector<int>> m_namedColumns;
 };
 
 // Where the readers of a notice find its rows: for one notice, or for notices asked for in
