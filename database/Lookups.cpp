@@ -6,6 +6,7 @@
 #include "notice/FieldUtils.h"
 #include "platform/Report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -58,12 +59,12 @@ namespace {
 // The leading numeric part of a text, as text ("" when there is none).
 std::string leadingPart(const std::string& text)
 {
-    std::size_t i = text.find_first_not_of(' ');
-    std::string number;
-    if (i == std::string::npos)
-        return number;
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return {};
+    std::size_t i = start;
     if (text[i] == '+' || text[i] == '-')
-        number += text[i++];
+        ++i;
     bool point = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
@@ -71,15 +72,22 @@ std::string leadingPart(const std::string& text)
             point = true;
         else if (c < '0' || c > '9')
             break;
-        number += c;
     }
-    return number;
+    return text.substr(start, i - start);
 }
 
 }  // namespace
 
 double leadingNumber(const std::string& text)
 {
+    // Digits alone up to the end or to a character that is no point, as an azimuth mostly is,
+    // make a whole number, which needs no reading as a real.
+    const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+    int whole = 0;
+    const auto [end, ec] = std::from_chars(text.data() + start, text.data() + text.size(), whole);
+    if (ec == std::errc() && end != text.data() + start && *(text.data() + start) != '-' &&
+        (end == text.data() + text.size() || *end != '.'))
+        return whole;
     return parseNumber(leadingPart(text)).value_or(0.0);
 }
 

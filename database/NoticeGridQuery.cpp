@@ -36,6 +36,12 @@ void GridRows::clear()
     m_ends.clear();
 }
 
+void GridRows::reserve(std::size_t rows, std::size_t textBytes)
+{
+    m_ends.reserve(rows * kGridColumns);
+    m_text.reserve(textBytes);
+}
+
 void GridRows::add(std::string_view text)
 {
     m_text.append(text);
@@ -45,12 +51,22 @@ void GridRows::add(std::string_view text)
 bool loadGridRows(db::Connection& conn, GridRows& rows)
 {
     rows.clear();
+    // Room for every row at once, its text as long as that of the first rows foretells: grown
+    // step by step, a large list would be copied and fresh memory touched again at each step.
+    constexpr std::size_t kForetellingRows = 64;
+    std::size_t expected = 0;
+    if (db::Statement count(conn, "SELECT count(*) FROM fmtv_terra"); count.step() == db::Step::Row)
+        expected = std::size_t(count.integer(0).value_or(0));
+    rows.reserve(expected, 0);
     db::Statement st(conn, ntcGridQuery());
     std::string room;
     db::Step step;
-    while ((step = st.step()) == db::Step::Row)
+    while ((step = st.step()) == db::Step::Row) {
         for (int c = 0; c < kGridColumns; ++c)
             rows.add(st.textView(c, room));
+        if (rows.size() == kForetellingRows && expected > kForetellingRows)
+            rows.reserve(expected, rows.textBytes() * expected / kForetellingRows * 9 / 8);
+    }
     return step == db::Step::Done;
 }
 

@@ -23,8 +23,12 @@ public:
     std::string_view cell(std::size_t row, int column) const;
 
     void clear();
+    /// Makes room for `rows` rows whose cells hold `textBytes` bytes in all.
+    void reserve(std::size_t rows, std::size_t textBytes);
     /// Adds the next cell: a row is complete after kGridColumns of them.
     void add(std::string_view text);
+    /// The bytes of text the cells hold so far.
+    std::size_t textBytes() const { return m_text.size(); }
 
 private:
     std::string m_text;

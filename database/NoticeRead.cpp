@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "Lookups.h"
+#include "NoticeRows.h"
 #include "database/sqlite/Statement.h"
 #include "database/sqlite/Transaction.h"
 #include "notice/ErrorNumbers.h"
@@ -67,16 +68,24 @@ using Into = std::pair<std::string*, Form>;
 // Copies every non-empty column of `table` into its field, or into the field and form that
 // `redirect(field, part)` names; `copied(field, into)` hears of each copy.
 template <class Redirect, class Copied>
-void copyColumns(const db::Statement& st, notice::Table table, NoticeRecord& rec, Redirect redirect, Copied copied)
+void copyColumns(KeyedRows& rows, notice::Table table, NoticeRecord& rec, Redirect redirect, Copied copied)
 {
+    const db::Statement& st = rows.row();
+    std::optional<std::vector<int>>& named = rows.namedColumns();
+    const bool found = named.has_value();
+    if (!found)
+        named.emplace();
+    std::size_t next = 0;
     for (const notice::NoticeField& f : notice::noticeFields()) {
         if (f.table != table)
             continue;
         for (std::size_t part = 0; part < f.columns.size() && f.columns[part]; ++part) {
+            if (!found)
+                named->push_back(st.column(f.columns[part]));
             Into into = redirect(f, part);
             if (!into.first)
                 into = {&notice::fieldOf(f, rec, int(part)), formOf(f, part)};
-            if (copyColumn(st, f.columns[part], *into.first, into.second))
+            if (copyColumn(st, (*named)[next++], *into.first, into.second))
                 copied(f, into.first);
         }
     }
@@ -98,57 +107,49 @@ bool readMessage(const std::string& text, platform::Report& report)
 }
 
 // One coordination list: every non-empty row in stored order, at most 13.
-bool readAdmRows(const char* table, std::int32_t terrakey, notice::AdmList& list, db::Connection& conn)
+bool readAdmRows(NoticeTable table, const char* name, std::int32_t terrakey, notice::AdmList& list,
+                 NoticeRows& source)
 {
-    db::Statement st(conn, std::string("SELECT adm FROM ") + table + " WHERE terrakey = ? ORDER BY rowid");
-    st.bind(1, std::int64_t(terrakey));
+    KeyedRows& rows = source.rows(table, terrakey);
     std::size_t slot = 0;
-    db::Step step;
-    while ((step = st.step()) == db::Step::Row) {
+    for (; rows.at(terrakey); rows.next()) {
         list.flag = true;
-        const std::string adm = notice::trimValue(st.text(0));
+        const std::string adm = notice::trimValue(rows.row().text(1));
         if (adm.empty())
             continue;
         if (slot == list.adm.size())
-            return conn.fail(notice::kErrSubscript,
-                             std::string("Subscript out of range: more than 13 rows in ") + table);
+            return source.connection().fail(notice::kErrSubscript,
+                                            std::string("Subscript out of range: more than 13 rows in ") + name);
         list.adm[slot++] = adm;
     }
-    return step == db::Step::Done;
+    return !rows.failed();
 }
 
 // How an azimuth table reader meets a row the slots cannot hold.
 struct AzimuthTable {
     const char* procedure;
-    const char* valueColumn;
-    const char* polar;  // nullptr for the height table
+    NoticeTable table;  // its rows: key, azimuth, value
+    const char* part;   // the polarisation of a diagram's rows, "" for the heights
     bool strict;        // a 37th row or an empty azimuth is an error, not the end of the list
 };
 
-bool readAzimuthRows(const AzimuthTable& t, std::int32_t terrakey, notice::AzimuthSlots& slots,
-                     db::Connection& conn, platform::Report& report)
+bool readAzimuthRows(const AzimuthTable& t, std::int32_t terrakey, notice::AzimuthSlots& slots, NoticeRows& source,
+                     platform::Report& report)
 {
-    std::string sql = std::string("SELECT azm, ") + t.valueColumn +
-                      (t.polar ? " FROM fmtv_ant_diag WHERE terrakey = ? AND polar = ?"
-                               : " FROM fmtv_ant_hgt WHERE terrakey = ?") +
-                      " ORDER BY rowid";
-    db::Statement st(conn, sql);
-    st.bind(1, std::int64_t(terrakey));
-    if (t.polar)
-        st.bind(2, t.polar);
+    KeyedRows& rows = source.rows(t.table, terrakey, t.part);
     bool result = true;
-    int rows = 0;
+    int count = 0;
     std::string azm, room;
-    db::Step step;
-    while ((step = st.step()) == db::Step::Row) {
-        if (rows == notice::kAzimuthSlots)
+    for (; rows.at(terrakey, t.part); rows.next()) {
+        const db::Statement& st = rows.row();
+        if (count == notice::kAzimuthSlots)
             return t.strict ? readMessage("To many data in the table. Please consult the administrator!", report)
                             : result;
-        azm.assign(notice::trimmedView(st.textView(0, room)));
+        azm.assign(notice::trimmedView(st.textView(1, room)));
         if (azm.empty())
             return t.strict ? readMessage("Corrupted data in the table. Please consult the administrator!", report)
                             : result;
-        ++rows;
+        ++count;
         const double slot = notice::azimuthSlot(leadingNumber(azm));
         if (!(slot >= 0 && slot < notice::kAzimuthSlots)) {
             // Reported, and the rest of the list is still read.
@@ -158,10 +159,10 @@ bool readAzimuthRows(const AzimuthTable& t, std::int32_t terrakey, notice::Azimu
         }
         notice::FlaggedPair& s = slots[std::size_t(slot)];
         s.first = azm;
-        copyColumn(st, 1, s.second, Form::Trim);
+        copyColumn(st, 2, s.second, Form::Trim);
         s.flag = true;
     }
-    return step == db::Step::Failed ? reportDbErr(conn, t.procedure, report) : result;
+    return rows.failed() ? reportDbErr(source.connection(), t.procedure, report) : result;
 }
 
 }  // namespace
@@ -174,20 +175,26 @@ bool readNtcFromDB(std::int32_t terrakey, NoticeRecord& rec, db::Connection& con
     return endNtcTrans(ok, tx, report);
 }
 
-bool readFromFMTVTerra(std::int32_t terrakey, NoticeRecord& rec, db::Connection& conn,
-                       platform::Report& report)
+bool readFromFMTVTerra(std::int32_t terrakey, NoticeRecord& rec, db::Connection& conn, platform::Report& report)
+{
+    NoticeRows rows(conn, NoticeRows::Reach::OneKey);
+    return readFromFMTVTerra(terrakey, rec, rows, report);
+}
+
+bool readFromFMTVTerra(std::int32_t terrakey, NoticeRecord& rec, NoticeRows& source, platform::Report& report)
 {
     static constexpr const char* kProc = "readFromFMTVTerra";
-    db::Statement st(conn, "SELECT * FROM fmtv_terra WHERE terrakey = ?");
-    st.bind(1, std::int64_t(terrakey));
-    if (const db::Step step = st.step(); step != db::Step::Row)  // the key is unique
-        return step == db::Step::Failed ? reportDbErr(conn, kProc, report) : conn.fail(db::kErrGeneric, "no notice");
+    db::Connection& conn = source.connection();
+    KeyedRows& rows = source.rows(NoticeTable::Terra, terrakey);
+    if (!rows.at(terrakey))  // the key is unique
+        return rows.failed() ? reportDbErr(conn, kProc, report) : conn.fail(db::kErrGeneric, "no notice");
+    const db::Statement& st = rows.row();
 
     rec.flag = true;
     // A suppression or withdrawal keeps its identification in the target part.
     const bool divert = notice::endsStation(st.text("intent"));
     copyColumns(
-        st, notice::Table::Terra, rec,
+        rows, notice::Table::Terra, rec,
         [&](const notice::NoticeField& f, std::size_t part) {
             const notice::NoticeField* twin = divert ? targetTwin(f) : nullptr;
             return twin ? Into{&notice::fieldOf(*twin, rec, int(part)), formOf(*twin, part)}
@@ -201,69 +208,64 @@ bool readFromFMTVTerra(std::int32_t terrakey, NoticeRecord& rec, db::Connection&
 
     bool ok = true;
     if (targetKey > 0)
-        ok = readFromFMTVTarget(std::int32_t(targetKey), rec.target, conn, report) && ok;
+        ok = readFromFMTVTarget(std::int32_t(targetKey), rec, source, report) && ok;
     // The remarks and coordination readers leave their failures to be reported here, and
     // such a failure ends the read.
-    if (!readFromFMTVRmks(terrakey, rec.remarks, conn))
+    if (!readFromFMTVRmks(terrakey, rec.remarks, source))
         return reportDbErr(conn, kProc, report);
     if (!notice::describesStation(rec.intent) && rec.intent != "RECORDED")
         return ok;
-    ok = readFromFMTVOpPrds(terrakey, rec.opPeriod, conn, report) && ok;
+    ok = readFromFMTVOpPrds(terrakey, rec.opPeriod, source, report) && ok;
     // Every notice has its own coordination list; a digital one has the lists of its digital
     // part besides.
-    if (!readFromFMTVCoord(terrakey, rec.coordAdm, conn))
+    if (!readFromFMTVCoord(terrakey, rec.coordAdm, source))
         return reportDbErr(conn, kProc, report);
     if (notice::isDigital(rec.notice_typ)) {
-        ok = readFromZEL04Elements(terrakey, rec.zel, rec.notice_typ, conn, report) && ok;
-        if (!readFromZELCoordA(terrakey, rec.zel.coordA, conn) || !readFromZELCoordO(terrakey, rec.zel.coordO, conn))
+        ok = readFromZEL04Elements(terrakey, rec.zel, rec.notice_typ, source, report) && ok;
+        if (!readFromZELCoordA(terrakey, rec.zel.coordA, source) ||
+            !readFromZELCoordO(terrakey, rec.zel.coordO, source))
             return reportDbErr(conn, kProc, report);
     }
     if (notice::isAllotment(rec.notice_typ))
         return ok;
-    ok = readFromFMTVAntHgt(terrakey, rec, conn, report) && ok;
+    ok = readFromFMTVAntHgt(terrakey, rec, source, report) && ok;
     if (notice::carriesPattern(rec.polar, rec.ant_dir, notice::Component::Horizontal))
-        ok = readFromFMTVAntDiagr_H(terrakey, rec, conn, report) && ok;
+        ok = readFromFMTVAntDiagr_H(terrakey, rec, source, report) && ok;
     if (notice::carriesPattern(rec.polar, rec.ant_dir, notice::Component::Vertical))
-        ok = readFromFMTVAntDiagr_V(terrakey, rec, conn, report) && ok;
+        ok = readFromFMTVAntDiagr_V(terrakey, rec, source, report) && ok;
     return ok;
 }
 
-bool readFromFMTVTarget(std::int32_t targetKey, notice::TargetRef& target, db::Connection& conn,
-                        platform::Report& report)
+bool readFromFMTVTarget(std::int32_t targetKey, NoticeRecord& rec, NoticeRows& source, platform::Report& report)
 {
-    db::Statement row(conn, "SELECT * FROM fmtv_target WHERE Target = ?");  // the key is unique
-    row.bind(1, std::int64_t(targetKey));
-    if (const db::Step step = row.step(); step != db::Step::Row)
-        return step == db::Step::Failed ? reportDbErr(conn, "readFromFMTVTarget", report)
-                            : readMessage("The target " + std::to_string(targetKey) +
-                                              " is not UNIQUE . Please consult the administrator!",
-                                          report);
-    NoticeRecord holder;  // the target's fields are addressed through a record
-    holder.target = target;
-    holder.target.flag = true;
+    KeyedRows& rows = source.rows(NoticeTable::Target, targetKey);  // the key is unique
+    if (!rows.at(targetKey))
+        return rows.failed() ? reportDbErr(source.connection(), "readFromFMTVTarget", report)
+                             : readMessage("The target " + std::to_string(targetKey) +
+                                               " is not UNIQUE . Please consult the administrator!",
+                                           report);
+    rec.target.flag = true;
     copyColumns(
-        row, notice::Table::Target, holder,
+        rows, notice::Table::Target, rec,
         [](const notice::NoticeField&, std::size_t) { return Into{nullptr, Form::AsStored}; },
         [](const notice::NoticeField&, const std::string*) {});
-    target = holder.target;
     return true;
 }
 
 bool readFromZEL04Elements(std::int32_t terrakey, notice::ZEL04Elements& zel, const std::string& noticeType,
-                           db::Connection& conn, platform::Report& report)
+                           NoticeRows& source, platform::Report& report)
 {
     static constexpr const char* kProc = "readFromZEL04Elements";
-    db::Statement row(conn, "SELECT * FROM zel_elements WHERE terrakey = ? ORDER BY rowid");
-    row.bind(1, std::int64_t(terrakey));
-    if (const db::Step step = row.step(); step != db::Step::Row)
-        return step == db::Step::Done || reportDbErr(conn, kProc, report);
+    KeyedRows& rows = source.rows(NoticeTable::Elements, terrakey);
+    if (!rows.at(terrakey))
+        return !rows.failed() || reportDbErr(source.connection(), kProc, report);
     NoticeRecord holder;  // kept only when the row is the notice's only one
     holder.zel = zel;
     notice::ZEL04Elements& read = holder.zel;
     read.flag = true;
     // The conversion point counts as given when any of its columns holds a value.
     copyColumns(
-        row, notice::Table::Elements, holder,
+        rows, notice::Table::Elements, holder,
         [](const notice::NoticeField&, std::size_t) { return Into{nullptr, Form::AsStored}; },
         [&read](const notice::NoticeField& f, std::string* into) {
             if (into == &read.conv.conv_freq_assgn)
@@ -273,36 +275,38 @@ bool readFromZEL04Elements(std::int32_t terrakey, notice::ZEL04Elements& zel, co
             if (f.flags & notice::kFlagConvCoord)
                 read.conv.coord.flag = true;
         });
-    if (const db::Step step = row.step(); step != db::Step::Done)
-        return step == db::Step::Row || reportDbErr(conn, kProc, report);  // several rows: none is read
+    rows.next();
+    if (rows.at(terrakey))
+        return true;  // several rows: none is read
+    if (rows.failed())
+        return reportDbErr(source.connection(), kProc, report);
     zel = read;
     if (notice::isAllotment(noticeType))
-        return readFromZEL04Allotment(terrakey, zel, conn, report);
+        return readFromZEL04Allotment(terrakey, zel, source, report);
     return true;
 }
 
-bool readFromZEL04Allotment(std::int32_t terrakey, notice::ZEL04Elements& zel, db::Connection& conn,
+bool readFromZEL04Allotment(std::int32_t terrakey, notice::ZEL04Elements& zel, NoticeRows& source,
                             platform::Report& report)
 {
     static constexpr const char* kProc = "readFromZEL04Allotment";
-    db::Statement st(conn, "SELECT * FROM zel_allotment WHERE terrakey = ? ORDER BY allotkey");
-    st.bind(1, std::int64_t(terrakey));
-    const db::Step first = st.step();
-    if (first == db::Step::Failed)
-        return reportDbErr(conn, kProc, report);
-    if (first == db::Step::Done)
-        return true;  // a digital part without an allotment
+    KeyedRows& rows = source.rows(NoticeTable::Allotment, terrakey);
+    if (!rows.at(terrakey))  // none: a digital part without an allotment
+        return !rows.failed() || reportDbErr(source.connection(), kProc, report);
+    const db::Statement& st = rows.row();
     notice::Allotment& a = zel.allotment;
     std::string name, area, subAreas;
     const std::optional<std::int64_t> allotkey = st.integer("allotkey");
     const bool hasSubAreas = copyColumn(st, "nb_sub_areas", subAreas, Form::Trim);
     copyColumn(st, "allot_name", name, Form::Trim);
     copyColumn(st, "geo_area", area, Form::Trim);
-    if (const db::Step next = st.step(); next != db::Step::Done)
-        return next == db::Step::Failed ? reportDbErr(conn, kProc, report)
-                           : readMessage("readFromZEL04Allotment: The assignment " + std::to_string(terrakey) +
-                                             " is not UNIQUE. Please consult the administrator!",
-                                         report);
+    rows.next();
+    if (rows.at(terrakey))
+        return readMessage("readFromZEL04Allotment: The assignment " + std::to_string(terrakey) +
+                               " is not UNIQUE. Please consult the administrator!",
+                           report);
+    if (rows.failed())
+        return reportDbErr(source.connection(), kProc, report);
     a.flag = true;
     if (!name.empty())
         a.allot_name = name;
@@ -315,25 +319,20 @@ bool readFromZEL04Allotment(std::int32_t terrakey, notice::ZEL04Elements& zel, d
         notice::reportErr(notice::kErrInvalidNull, kProc, "Invalid use of Null", report);
         return false;
     }
-    return readZEL04SubArea(terrakey, std::int32_t(*allotkey), zel, conn, report);
+    return readZEL04SubArea(terrakey, std::int32_t(*allotkey), zel, source, report);
 }
 
-bool readZEL04SubArea(std::int32_t terrakey, std::int32_t allotkey, notice::ZEL04Elements& zel,
-                      db::Connection& conn, platform::Report& report)
+bool readZEL04SubArea(std::int32_t terrakey, std::int32_t allotkey, notice::ZEL04Elements& zel, NoticeRows& source,
+                      platform::Report& report)
 {
     static constexpr const char* kProc = "readZEL04SubArea";
-    db::Statement st(conn,
-                     "SELECT zel_contour.contour_id FROM zel_sub_area INNER JOIN zel_contour"
-                     " ON zel_sub_area.contourkey = zel_contour.contourkey WHERE allotkey = ?"
-                     " ORDER BY zel_sub_area.rowid");
-    st.bind(1, std::int64_t(allotkey));
+    KeyedRows& rows = source.rows(NoticeTable::SubAreas, allotkey);
     std::size_t slot = 0;
     bool any = false;
     auto& ids = zel.allotment.contour_id;
-    db::Step step;
-    while ((step = st.step()) == db::Step::Row) {
+    for (; rows.at(allotkey); rows.next()) {
         any = true;
-        const std::string id = notice::trimValue(st.text(0));
+        const std::string id = notice::trimValue(rows.row().text(1));
         if (id.empty())
             continue;
         if (slot == ids.size()) {
@@ -342,8 +341,8 @@ bool readZEL04SubArea(std::int32_t terrakey, std::int32_t allotkey, notice::ZEL0
         }
         ids[slot++] = id;
     }
-    if (step == db::Step::Failed)
-        return reportDbErr(conn, kProc, report);
+    if (rows.failed())
+        return reportDbErr(source.connection(), kProc, report);
     if (!any)
         return readMessage("readZEL04SubArea: The Assignment " + std::to_string(terrakey) +
                                " may be corrupted. Please consult the administrator!",
@@ -351,64 +350,58 @@ bool readZEL04SubArea(std::int32_t terrakey, std::int32_t allotkey, notice::ZEL0
     return true;
 }
 
-bool readFromFMTVOpPrds(std::int32_t terrakey, notice::FlaggedPair& opPeriod, db::Connection& conn,
+bool readFromFMTVOpPrds(std::int32_t terrakey, notice::FlaggedPair& opPeriod, NoticeRows& source,
                         platform::Report& report)
 {
-    db::Statement st(conn, "SELECT op_hh_fr, op_hh_to FROM fmtv_op_prd WHERE terrakey = ? ORDER BY rowid LIMIT 1");
-    st.bind(1, std::int64_t(terrakey));
-    if (const db::Step step = st.step(); step != db::Step::Row)
-        return step == db::Step::Done || reportDbErr(conn, "readFromFMTVOpPrds", report);
+    KeyedRows& rows = source.rows(NoticeTable::OpPeriod, terrakey);  // the first row only
+    if (!rows.at(terrakey))
+        return !rows.failed() || reportDbErr(source.connection(), "readFromFMTVOpPrds", report);
     opPeriod.flag = true;
-    copyColumn(st, "op_hh_fr", opPeriod.first, Form::Pad4);
-    copyColumn(st, "op_hh_to", opPeriod.second, Form::Pad4);
+    copyColumn(rows.row(), 1, opPeriod.first, Form::Pad4);
+    copyColumn(rows.row(), 2, opPeriod.second, Form::Pad4);
     return true;
 }
 
-bool readFromFMTVCoord(std::int32_t terrakey, notice::AdmList& list, db::Connection& conn)
+bool readFromFMTVCoord(std::int32_t terrakey, notice::AdmList& list, NoticeRows& source)
 {
-    return readAdmRows("fmtv_coord", terrakey, list, conn);
+    return readAdmRows(NoticeTable::Coord, "fmtv_coord", terrakey, list, source);
 }
 
-bool readFromZELCoordA(std::int32_t terrakey, notice::AdmList& list, db::Connection& conn)
+bool readFromZELCoordA(std::int32_t terrakey, notice::AdmList& list, NoticeRows& source)
 {
-    return readAdmRows("zel_coord_analog_KOLV", terrakey, list, conn);
+    return readAdmRows(NoticeTable::CoordA, "zel_coord_analog_KOLV", terrakey, list, source);
 }
 
-bool readFromZELCoordO(std::int32_t terrakey, notice::AdmList& list, db::Connection& conn)
+bool readFromZELCoordO(std::int32_t terrakey, notice::AdmList& list, NoticeRows& source)
 {
-    return readAdmRows("zel_coord_other_service", terrakey, list, conn);
+    return readAdmRows(NoticeTable::CoordO, "zel_coord_other_service", terrakey, list, source);
 }
 
-bool readFromFMTVAntHgt(std::int32_t terrakey, NoticeRecord& rec, db::Connection& conn,
-                        platform::Report& report)
+bool readFromFMTVAntHgt(std::int32_t terrakey, NoticeRecord& rec, NoticeRows& source, platform::Report& report)
 {
-    static constexpr AzimuthTable kTable{"readFromFMTVAntHgt", "eff_hgt", nullptr, true};
-    return readAzimuthRows(kTable, terrakey, rec.effHgt, conn, report);
+    static constexpr AzimuthTable kTable{"readFromFMTVAntHgt", NoticeTable::Heights, "", true};
+    return readAzimuthRows(kTable, terrakey, rec.effHgt, source, report);
 }
 
-bool readFromFMTVAntDiagr_H(std::int32_t terrakey, NoticeRecord& rec, db::Connection& conn,
-                            platform::Report& report)
+bool readFromFMTVAntDiagr_H(std::int32_t terrakey, NoticeRecord& rec, NoticeRows& source, platform::Report& report)
 {
-    static constexpr AzimuthTable kTable{"readFromFMTVAntDiagr_H", "attn", "H", false};
-    return readAzimuthRows(kTable, terrakey, rec.attnH, conn, report);
+    static constexpr AzimuthTable kTable{"readFromFMTVAntDiagr_H", NoticeTable::Diagrams, "H", false};
+    return readAzimuthRows(kTable, terrakey, rec.attnH, source, report);
 }
 
-bool readFromFMTVAntDiagr_V(std::int32_t terrakey, NoticeRecord& rec, db::Connection& conn,
-                            platform::Report& report)
+bool readFromFMTVAntDiagr_V(std::int32_t terrakey, NoticeRecord& rec, NoticeRows& source, platform::Report& report)
 {
-    static constexpr AzimuthTable kTable{"readFromFMTVAntDiagr_V", "attn", "V", false};
-    return readAzimuthRows(kTable, terrakey, rec.attnV, conn, report);
+    static constexpr AzimuthTable kTable{"readFromFMTVAntDiagr_V", NoticeTable::Diagrams, "V", false};
+    return readAzimuthRows(kTable, terrakey, rec.attnV, source, report);
 }
 
-bool readFromFMTVRmks(std::int32_t terrakey, std::string& remarks, db::Connection& conn)
+bool readFromFMTVRmks(std::int32_t terrakey, std::string& remarks, NoticeRows& source)
 {
-    db::Statement st(conn, "SELECT rmk_text FROM fmtv_rmks WHERE terrakey = ? ORDER BY rmk_seq_no, rowid");
-    st.bind(1, std::int64_t(terrakey));
-    std::string text;
-    db::Step step;
-    while ((step = st.step()) == db::Step::Row)
-        text += st.text(0);
-    if (step == db::Step::Failed)
+    KeyedRows& rows = source.rows(NoticeTable::Remarks, terrakey);
+    std::string text, room;
+    for (; rows.at(terrakey); rows.next())
+        text += rows.row().textView(1, room);
+    if (rows.failed())
         return false;
     remarks = text;  // the stored remarks, even when there are none
     return true;

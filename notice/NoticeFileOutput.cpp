@@ -30,6 +30,9 @@ bool NoticeFileOutput::open(const std::string& path, std::string& error)
         m_temp.clear();
         return false;
     }
+    // Written in large pieces: a large export then costs few calls to the system.
+    m_buffer.resize(std::size_t(1) << 20);
+    std::setvbuf(m_file, m_buffer.data(), _IOFBF, m_buffer.size());
     m_replaced = 0;
     m_failed = false;
     return true;
@@ -40,9 +43,9 @@ void NoticeFileOutput::writeLine(const std::string& text)
     if (!m_file)
         return;
     std::size_t replaced = 0;
-    const std::string bytes = platform::utf8ToCp1252(text, &replaced) + "\r\n";
+    const std::string bytes = platform::utf8ToCp1252(text, &replaced);
     m_replaced += replaced;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
+    if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size() || std::fwrite("\r\n", 1, 2, m_file) != 2)
         m_failed = true;
 }
 

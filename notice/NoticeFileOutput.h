@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace notice {
 
@@ -35,6 +36,7 @@ public:
 
 private:
     std::FILE* m_file = nullptr;
+    std::vector<char> m_buffer;  // the file's, larger than the standard one
     std::string m_path;
     std::string m_temp;
     std::size_t m_replaced = 0;

@@ -39,10 +39,13 @@ std::string limitEntry(const std::string& prefix, int limit, const char* what)
     return prefix + " : Error : Cannot notify more than " + std::to_string(limit) + " " + what;
 }
 
+// Whether the line is one of the tags, each of which starts with "<".
 bool isAnyOf(std::string_view line, std::initializer_list<std::string_view> tags)
 {
-    return std::any_of(tags.begin(), tags.end(),
-                       [&](std::string_view t) { return platform::equalsNoCase(line, t); });
+    // Most lines are keys: a line that is no tag is known at its first character.
+    return line.starts_with('<') && std::any_of(tags.begin(), tags.end(), [&](std::string_view t) {
+               return platform::equalsNoCase(line, t);
+           });
 }
 
 // A tag that opens or closes a whole section: no sub-section reads past it.

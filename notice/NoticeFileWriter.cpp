@@ -12,27 +12,34 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// A value never starts a new line of the file.
-std::string oneLine(std::string text)
+// Appends what keyValueLine gives for the key `key` + `keyEnd`: the notice's text is built in
+// one string, without one of its own for each line.
+void appendKeyValue(std::string& out, std::string_view key, std::string_view keyEnd, std::string_view value)
 {
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
+    if ((key.empty() && keyEnd.empty()) || value.empty())
+        return;
+    out += kCrLf;
+    const std::size_t from = out.size();
+    out.append(key).append(keyEnd).append(" = ").append(value);
+    // A key or value never starts a new line of the file.
+    for (auto c = out.begin() + std::ptrdiff_t(from); c != out.end(); ++c)
+        if (*c == '\r' || *c == '\n')
+            *c = ' ';
 }
 
 std::string admLines(const AdmList& list)
 {
     std::string body;
     for (const std::string& adm : list.adm)
-        body += keyValueLine("t_adm", adm);
+        appendKeyValue(body, "t_adm", {}, adm);
     return body;
 }
 
-std::string azimuthLines(const AzimuthSlots& slots, const std::string& key)
+std::string azimuthLines(const AzimuthSlots& slots, std::string_view key)
 {
     std::string body;
     for (const FlaggedPair& s : slots)
-        body += keyValueLine(key + s.first, s.second);
+        appendKeyValue(body, key, s.first, s.second);
     return body;
 }
 
@@ -74,9 +81,9 @@ std::string fileValue(const NoticeField& f, const NoticeRecord& rec)
 
 std::string keyValueLine(const std::string& key, const std::string& value)
 {
-    if (key.empty() || value.empty())
-        return {};
-    return kCrLf + oneLine(key) + " = " + oneLine(value);
+    std::string line;
+    appendKeyValue(line, key, {}, value);
+    return line;
 }
 
 std::string wrapSection(const std::string& name, const std::string& body)
@@ -100,9 +107,9 @@ std::string writeNoticeSection(const NoticeRecord& rec, std::int32_t number)
         std::string& to = f.written == Written::Lead ? lead : b;
         if (f.written == Written::AllotmentIds) {
             for (const std::string& id : rec.zel.allotment.contour_id)
-                to += keyValueLine(std::string(f.key), id);
+                appendKeyValue(to, f.key, {}, id);
         } else {
-            to += keyValueLine(std::string(f.key), fileValue(f, rec));
+            appendKeyValue(to, f.key, {}, fileValue(f, rec));
         }
     }
     const ZEL04Elements& z = rec.zel;

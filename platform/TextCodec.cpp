@@ -1,5 +1,6 @@
 #include "TextCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -118,6 +119,14 @@ std::string utf8ToCp1252(std::string_view utf8, std::size_t* replaced)
     out.reserve(utf8.size());
     std::size_t bad = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
+        // A run of ASCII, most of any text, is the same bytes in both.
+        const std::size_t ascii = std::size_t(
+            std::find_if(utf8.begin() + std::ptrdiff_t(pos), utf8.end(),
+                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+            utf8.begin());
+        out.append(utf8.substr(pos, ascii - pos));
+        if ((pos = ascii) == utf8.size())
+            break;
         char32_t cp = 0;
         std::size_t len = sequenceLength(utf8, pos, &cp);
         int byte = -1;

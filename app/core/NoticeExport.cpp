@@ -1,7 +1,7 @@
 #include "app/core/NoticeExport.h"
 
 #include "database/NoticeGridQuery.h"
-#include "database/NoticeRead.h"
+#include "database/NoticeReadAhead.h"
 #include "notice/FieldUtils.h"
 #include "notice/NoticeFileOutput.h"
 #include "notice/NoticeFileWriter.h"
@@ -10,6 +10,7 @@
 #include "platform/SystemInfo.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace app {
 namespace {
@@ -68,24 +69,37 @@ bool writeDBToElectFile(const std::string& path, AppState& state, platform::Prom
 
     std::string keptAdm;
     std::int32_t number = 1;
-    for (const std::int32_t key : state.ntcIndexList) {
-        if (key == kDeletedEntry)
-            continue;
-        notice::NoticeRecord rec;
-        if (!database::readNtcFromDB(key, rec, state.dbConnection, prompter.report()))
-            return refuse("The notice " + std::to_string(key) + " cannot be read. Cannot create electronic file",
-                          prompter);
+    std::vector<std::int32_t> keys;
+    for (const std::int32_t key : state.ntcIndexList)
+        if (key != kDeletedEntry)
+            keys.push_back(key);
+    // The notices are read (each table once, the keys ascending) while the ones before are
+    // written; what a reading says is shown when its notice's turn comes, the reader ended.
+    database::NoticeReadAhead ahead(state.dbConnection, std::move(keys));
+    const auto stop = [&](const std::string& text) {
+        ahead.end();
+        return refuse(text, prompter);
+    };
+    database::NoticeReadAhead::Reading reading;
+    while (ahead.next(reading)) {
+        for (const platform::Message& m : reading.said)
+            prompter.report().message(m.text, m.title, m.icon, m.number);
+        if (!reading.ok)
+            return stop("The notice " + std::to_string(reading.terrakey) +
+                        " cannot be read. Cannot create electronic file");
+        const notice::NoticeRecord& rec = reading.rec;
         if (number == 1) {
             if (rec.adm.empty())
-                return refuse("Notifiying administration is missing. Cannot create electronic file", prompter);
+                return stop("Notifiying administration is missing. Cannot create electronic file");
             keptAdm = rec.adm;
             out.writeLine(notice::writeHeadSection(rec.adm, rec.zel.email_addr));
         } else if (rec.adm != keptAdm) {
-            return refuse("Notifiying administration is not the same. Cannot create electronic file", prompter);
+            return stop("Notifiying administration is not the same. Cannot create electronic file");
         }
         out.writeLine(notice::writeNoticeSection(rec, number));
         ++number;
     }
+    ahead.end();
     out.writeLine(notice::writeTailSection(number - 1));
     if (!out.commit(error))
         return refuse(error, prompter);

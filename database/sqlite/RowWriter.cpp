@@ -4,10 +4,14 @@
 #include "Statement.h"
 
 namespace db {
+namespace {
+constexpr std::size_t kUsualColumns = 8;  // room for most rows at once
+}
 
 RowWriter::RowWriter(Connection& conn, const char* table, const char* whereColumn, std::int64_t whereValue)
     : m_conn(conn), m_table(table), m_whereColumn(whereColumn), m_whereValue(whereValue)
 {
+    m_values.reserve(kUsualColumns);
 }
 
 RowWriter RowWriter::insert(Connection& conn, const char* table)
@@ -63,7 +67,7 @@ bool RowWriter::run()
         if (const auto* i = std::get_if<std::int64_t>(&value))
             st.bind(index, *i);
         else if (const auto* s = std::get_if<std::string>(&value))
-            st.bind(index, *s);
+            st.bindView(index, *s);  // the row's texts outlive the run
         else
             st.bindNull(index);
         ++index;

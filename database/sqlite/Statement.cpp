@@ -38,12 +38,12 @@ void Statement::readColumns()
 
 Statement::~Statement()
 {
-    if (!m_kept) {
+    // A kept statement has every value bound again before it runs again: its values need no
+    // clearing, and the texts bound without a copy are never read once it has run.
+    if (!m_kept)
         m_conn.release(m_sql, m_stmt);
-    } else if (m_stmt) {
+    else if (m_stmt)
         sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
 }
 
 Statement::Statement(Statement&& other) noexcept
@@ -83,6 +83,12 @@ Statement& Statement::bind(int index, const std::string& text)
                   : *this;
 }
 
+Statement& Statement::bindView(int index, std::string_view text)
+{
+    return m_stmt ? bound(index, sqlite3_bind_text(m_stmt, index, text.data(), int(text.size()), SQLITE_STATIC))
+                  : *this;
+}
+
 Statement& Statement::bindNull(int index)
 {
     return m_stmt ? bound(index, sqlite3_bind_null(m_stmt, index)) : *this;
@@ -115,7 +121,8 @@ int Statement::column(std::string_view name) const
     const std::size_t n = m_columns.size();
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = (m_nextColumn + k) % n;
-        if (platform::equalsNoCase(m_columns[i], name)) {
+        // Names are mostly asked for as the schema spells them: the exact test first.
+        if (m_columns[i] == name || platform::equalsNoCase(m_columns[i], name)) {
             m_nextColumn = i + 1;
             return int(i);
         }
@@ -136,9 +143,11 @@ std::string Statement::text(int index) const
 
 std::string_view Statement::textView(int index, std::string& room) const
 {
-    if (isNull(index))
+    if (!m_stmt || index < 0)
         return {};
     switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_NULL:
+        return {};
     case SQLITE_INTEGER:
         room = std::to_string(sqlite3_column_int64(m_stmt, index));
         return room;
@@ -154,14 +163,20 @@ std::string_view Statement::textView(int index, std::string& room) const
 
 std::optional<std::int64_t> Statement::integer(int index) const
 {
-    if (isNull(index))
+    if (!m_stmt || index < 0)
         return std::nullopt;
-    if (sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER)
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER:
         return sqlite3_column_int64(m_stmt, index);
-    const double d = sqlite3_column_double(m_stmt, index);
-    if (sqlite3_column_type(m_stmt, index) == SQLITE_FLOAT && d == std::floor(d) && std::fabs(d) < 9.2e18)
-        return std::int64_t(d);
-    return std::nullopt;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(m_stmt, index);
+        if (d == std::floor(d) && std::fabs(d) < 9.2e18)
+            return std::int64_t(d);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 int Statement::existingColumn(std::string_view name) const

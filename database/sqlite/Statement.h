@@ -33,6 +33,8 @@ public:
     Statement& bind(int index, std::int64_t value);
     Statement& bind(int index, const std::string& text);
     Statement& bind(int index, const char* text) { return bind(index, std::string(text)); }
+    /// Binds text without a copy: it must stay as it is until the statement has run.
+    Statement& bindView(int index, std::string_view text);
     Statement& bindNull(int index);
 
     /// Moves to the next row. After Done or Failed the statement stays there.

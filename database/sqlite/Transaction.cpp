@@ -1,15 +1,25 @@
 #include "Transaction.h"
 
 #include "Connection.h"
+#include "Statement.h"
 
 #include <sqlite3.h>
 
 namespace db {
+namespace {
+
+// Beginning and ending run once for each notice stored: their statements are prepared once.
+bool runKept(Connection& conn, const char* sql)
+{
+    return Statement(conn, sql).run();
+}
+
+}  // namespace
 
 Transaction::Transaction(Connection& conn, const char* begin, const char* finish, const char* undo)
     : m_conn(conn), m_finish(finish), m_undo(undo)
 {
-    m_active = conn.exec(begin);
+    m_active = runKept(conn, begin);
 }
 
 Transaction::Transaction(Connection& conn, Kind kind) : m_conn(conn), m_finish("COMMIT"), m_undo("ROLLBACK")
@@ -18,7 +28,7 @@ Transaction::Transaction(Connection& conn, Kind kind) : m_conn(conn), m_finish("
     if (conn.inTransaction())
         conn.fail(SQLITE_MISUSE, "A transaction is already open");
     else
-        m_active = conn.exec(kind == Kind::Write ? kBeginWrite : "BEGIN");
+        m_active = runKept(conn, kind == Kind::Write ? kBeginWrite : "BEGIN");
 }
 
 Transaction::~Transaction()
@@ -30,7 +40,7 @@ bool Transaction::commit()
 {
     if (!m_active)
         return false;
-    if (!m_conn.exec(m_finish)) {
+    if (!runKept(m_conn, m_finish)) {
         rollback();
         return false;
     }

@@ -273,3 +273,17 @@ TEST(SqliteLayer, TwoWritersAtOnceBothCommitTheSecondWaiting)
         twoWritersAtOnce<db::Savepoint>();
     }
 }
+
+TEST(SqliteLayer, EachRowOfAKeptStatementStoresItsOwnTexts)
+{
+    // The writer binds its texts without a copy: each row's texts, long enough to live apart
+    // from their strings, must be the ones stored, whatever became of the earlier rows' texts.
+    Scratch s;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(db::RowWriter::insert(s.conn, "t").set("k", i).set("name", std::string(100, char('a' + i))).run());
+    ASSERT_TRUE(db::RowWriter::insert(s.conn, "t").set("k", 3).setOrNull("name", "").run());
+    db::Statement st(s.conn, "SELECT group_concat(v, ',') FROM (SELECT ifnull(substr(name, 1, 1) || length(name), "
+                             "'null') AS v FROM t ORDER BY k)");
+    ASSERT_EQ(st.step(), db::Step::Row);
+    EXPECT_EQ(st.text(0), "a100,b100,c100,null");
+}
