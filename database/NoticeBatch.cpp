@@ -1,6 +1,7 @@
 #include "NoticeBatch.h"
 
 #include "database/sqlite/Connection.h"
+#include "database/sqlite/Statement.h"
 
 #include <utility>
 
@@ -9,11 +10,16 @@ namespace database {
 NoticeBatch::NoticeBatch(db::Connection& conn, std::chrono::milliseconds time, Lost lost)
     : m_conn(conn), m_time(time), m_onLost(std::move(lost))
 {
+    db::Statement cache(m_conn, "PRAGMA cache_size");
+    if (cache.step() == db::Step::Row && m_conn.exec("PRAGMA cache_size = -" + std::to_string(kCacheKiB)))
+        m_cacheBefore = cache.text(0);
 }
 
 NoticeBatch::~NoticeBatch()
 {
     commit();
+    if (!m_cacheBefore.empty())
+        (void)m_conn.exec("PRAGMA cache_size = " + m_cacheBefore);
 }
 
 void NoticeBatch::open()

@@ -21,13 +21,16 @@ namespace database {
 class NoticeBatch {
 public:
     static constexpr int kBatchNotices = 500;
+    /// The page cache an import works with: the random inserts into the indexes of frequency
+    /// and reference of a large file then stay in memory between commits.
+    static constexpr int kCacheKiB = 16384;
 
     /// `lost` hears of each commit that could not be made: the notices it held, in order, and
     /// the engine's reason.
     using Lost = std::function<void(const std::vector<std::int32_t>& notices, const std::string& reason)>;
 
     NoticeBatch(db::Connection& conn, std::chrono::milliseconds time, Lost lost);
-    /// Commits what it holds.
+    /// Commits what it holds, and gives the connection back its page cache.
     ~NoticeBatch();
     NoticeBatch(const NoticeBatch&) = delete;
     NoticeBatch& operator=(const NoticeBatch&) = delete;
@@ -59,6 +62,7 @@ private:
     std::vector<std::int32_t> m_lost;
     std::string m_reason;
     std::int32_t m_last = 0;
+    std::string m_cacheBefore;  // the connection's cache size before, "" when unknown
 };
 
 }  // namespace database

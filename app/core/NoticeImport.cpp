@@ -9,12 +9,14 @@
 #include "notice/ErrorNumbers.h"
 #include "notice/FieldUtils.h"
 #include "notice/NoticeFileReader.h"
+#include "notice/NoticeReadAhead.h"
 #include "notice/NoticeRules.h"
 #include "platform/Prompter.h"
 #include "platform/Report.h"
 #include "platform/SystemInfo.h"
 
 #include <cstdint>
+#include <memory>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -82,12 +84,18 @@ public:
     FileImport(notice::NoticeFileReader& reader, AppState& state, StatusLine& status, platform::Prompter& prompter,
                const ImportOptions& options, ImportStop& stop, bool replaced,
                std::vector<database::AttributeNotKept> notKept)
-        : m_reader(reader), m_state(state), m_status(status), m_prompter(prompter), m_options(options),
+        : m_reader(reader, state.ntcRecord),
+          m_current(std::make_unique<notice::NoticeRecord>(std::move(state.ntcRecord))), m_state(state), m_status(status), m_prompter(prompter), m_options(options),
           m_stop(stop), m_replaced(replaced), m_notKept(std::move(notKept)), m_keptStatus(status.status())
     {
         m_stop.onExit([this] { return stopAtExit(); });
     }
-    ~FileImport() { m_stop.onExit({}); }
+    // The state's record ends holding the last notice read.
+    ~FileImport()
+    {
+        m_stop.onExit({});
+        m_state.ntcRecord = std::move(*m_current);
+    }
     FileImport(const FileImport&) = delete;
     FileImport& operator=(const FileImport&) = delete;
 
@@ -102,7 +110,7 @@ public:
         std::string error;
         if (!m_report.open(m_state.dbFileName, m_started, m_options.caption, m_user, error))
             tell(error, platform::kAppTitle, platform::Icon::Warning);
-        for (bool more = true; more && !m_stop.stopped(); more = m_reader.readNextNotice(m_state.ntcRecord, read)) {
+        for (bool more = true; more && !m_stop.stopped(); more = m_reader.readNextNotice(m_current, read)) {
             if (m_stop.ending())
                 m_stop.stopAt(read.number);
             else
@@ -129,7 +137,7 @@ public:
 private:
     void importNotice(const notice::NoticeRead& read)
     {
-        notice::NoticeRecord& rec = m_state.ntcRecord;
+        notice::NoticeRecord& rec = *m_current;
         ++m_notices;
         rec.src_update = m_user;
         rec.d_updated = m_today;
@@ -167,7 +175,7 @@ private:
     // the program is being ended.
     bool store(database::ContourOutcome& contour)
     {
-        if (notice::isContour(m_state.ntcRecord.notice_typ))
+        if (notice::isContour(m_current->notice_typ))
             m_batch.commit();
         else
             m_batch.open();
@@ -178,7 +186,7 @@ private:
             return answer.value_or(false);
         });
         m_stop.now(Step::Storing);
-        const bool stored = database::storeNtc(m_state.ntcRecord, m_state.dbConnection, contour, false, held);
+        const bool stored = database::storeNtc(*m_current, m_state.dbConnection, contour, false, held);
         if (stored)
             m_batch.stored(m_number);
         if (!held.messages().empty())
@@ -216,14 +224,14 @@ private:
         } else if (lookup == Lookup::NotChecked) {
             m_report.line(fileNotice(n) + " - the duplicate check could not be made");
             m_report.line(" ");
-        } else if (notice::isContour(m_state.ntcRecord.notice_typ) && contour.status != 1) {
+        } else if (notice::isContour(m_current->notice_typ) && contour.status != 1) {
             reportRepeatedContour(n, contour.status);
         }
     }
 
     void reportRepeatedContour(const std::string& n, int status)
     {
-        m_report.line("zel_contour_id = " + m_state.ntcRecord.zel.contour.contour_id + " - is repeated ");
+        m_report.line("zel_contour_id = " + m_current->zel.contour.contour_id + " - is repeated ");
         m_report.line(fileNotice(n));
         if (status == 2)
             m_report.line("In Sub Area database : RecordIndex : " + printed(m_state.overwrittenContourKey) +
@@ -234,7 +242,7 @@ private:
     // A notice that repeats stored notice `found`: stored only when the user says so.
     void storeDuplicate(const std::string& n, std::int32_t found)
     {
-        const notice::NoticeRecord& rec = m_state.ntcRecord;
+        const notice::NoticeRecord& rec = *m_current;
         const bool byPlace = notice::isAnalogue(rec.notice_typ);
         std::int32_t lastKey = 0;
         const bool lastKnown = byPlace || database::getLastTerraKey(m_state.dbConnection, lastKey) == Lookup::Found;
@@ -307,7 +315,7 @@ private:
         notice::NoticeRead next;
         if (asked)
             m_stop.stopAt(m_number);
-        else if (m_reader.readNextNotice(m_state.ntcRecord, next))
+        else if (m_reader.readNextNotice(m_current, next))
             m_stop.stopAt(next.number);
         reportHeadRefusals();
         const std::string stopped = m_stop.stopped() ? stopLine() : std::string();
@@ -376,7 +384,8 @@ private:
             showInNotepad(m_report.path(), notShown, m_prompter, m_options.later);
     }
 
-    notice::NoticeFileReader& m_reader;
+    notice::NoticeReadAhead m_reader;  // the file's next notices, read while these are stored
+    std::unique_ptr<notice::NoticeRecord> m_current;  // the notice under way
     AppState& m_state;
     StatusLine& m_status;
     platform::Prompter& m_prompter;

@@ -25,7 +25,10 @@ Connection::~Connection()
     close();
 }
 
-Connection::Connection(Connection&&) noexcept = default;
+Connection::Connection(Connection&& other) noexcept
+{
+    *this = std::move(other);
+}
 
 Connection& Connection::operator=(Connection&& other) noexcept
 {
@@ -34,6 +37,8 @@ Connection& Connection::operator=(Connection&& other) noexcept
         m_handle = std::move(other.m_handle);
         m_idle = std::move(other.m_idle);
         m_rowStatements = std::move(other.m_rowStatements);
+        m_lastShape = std::move(other.m_lastShape);
+        m_lastStatement = std::exchange(other.m_lastStatement, nullptr);
         m_error = std::move(other.m_error);
         m_kept = std::move(other.m_kept);
     }
@@ -88,17 +93,23 @@ std::size_t Connection::RowShapeHash::operator()(const RowShape& shape) const no
 
 sqlite3_stmt* Connection::rowStatement(const RowShape& shape, const std::function<std::string()>& sql)
 {
-    if (const auto it = m_rowStatements.find(shape); it != m_rowStatements.end())
-        return it->second;
+    if (const auto it = m_rowStatements.find(shape); it != m_rowStatements.end()) {
+        m_lastShape = shape;
+        return m_lastStatement = it->second;
+    }
     // Columns written only when filled make a shape per combination: the kept ones are bounded.
     if (m_rowStatements.size() >= kMaxRowStatements) {
         for (auto& [kept, stmt] : m_rowStatements)
             sqlite3_finalize(stmt);
         m_rowStatements.clear();
+        m_lastStatement = nullptr;
     }
     sqlite3_stmt* stmt = acquire(sql());
-    if (stmt)
+    if (stmt) {
         m_rowStatements.emplace(shape, stmt);
+        m_lastShape = shape;
+        m_lastStatement = stmt;
+    }
     return stmt;
 }
 
@@ -110,6 +121,7 @@ void Connection::dropCache() noexcept
     for (auto& [shape, stmt] : m_rowStatements)
         sqlite3_finalize(stmt);
     m_rowStatements.clear();
+    m_lastStatement = nullptr;
 }
 
 namespace {

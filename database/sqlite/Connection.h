@@ -95,6 +95,9 @@ private:
     std::unordered_multimap<std::string, sqlite3_stmt*> m_idle;  // prepared once, run many times
     std::unordered_map<RowShape, sqlite3_stmt*, RowShapeHash> m_rowStatements;
     RowShape m_shapeScratch;  // the shape of the row being written, its room reused
+    // The last shape asked and its statement: rows mostly come in runs of one shape.
+    RowShape m_lastShape;
+    sqlite3_stmt* m_lastStatement = nullptr;
     Error m_error;
     std::vector<std::shared_ptr<void>> m_kept;  // let go after the file is closed
 };

@@ -3,15 +3,15 @@
 #include "Connection.h"
 #include "Statement.h"
 
+#include <sqlite3.h>
+
+#include <utility>
+
 namespace db {
-namespace {
-constexpr std::size_t kUsualColumns = 8;  // room for most rows at once
-}
 
 RowWriter::RowWriter(Connection& conn, const char* table, const char* whereColumn, std::int64_t whereValue)
     : m_conn(conn), m_table(table), m_whereColumn(whereColumn), m_whereValue(whereValue)
 {
-    m_values.reserve(kUsualColumns);
 }
 
 RowWriter RowWriter::insert(Connection& conn, const char* table)
@@ -24,53 +24,91 @@ RowWriter RowWriter::update(Connection& conn, const char* table, const char* whe
     return RowWriter(conn, table, whereColumn, whereValue);
 }
 
+RowWriter& RowWriter::add(const char* column, Kind kind, std::int64_t number, std::string_view text)
+{
+    if (m_count < kColumns)
+        m_values[m_count] = Value{column, kind, number, text.data(), text.size()};
+    ++m_count;  // more than kColumns is a fault of the calling code, which run() reports
+    return *this;
+}
+
+std::string_view RowWriter::keep(std::string&& text)
+{
+    if (!m_kept)
+        m_kept = std::make_unique<std::array<std::string, kColumns>>();
+    if (m_keptCount >= kColumns)
+        return {};  // past kColumns values: run() refuses the row
+    std::string& kept = (*m_kept)[m_keptCount++];
+    kept = std::move(text);
+    return kept;
+}
+
 RowWriter& RowWriter::set(const char* column, std::int64_t value)
 {
-    m_values.emplace_back(column, value);
-    return *this;
+    return add(column, Kind::Number, value, {});
 }
 
 RowWriter& RowWriter::set(const char* column, const std::string& value)
 {
-    m_values.emplace_back(column, value);
-    return *this;
+    return add(column, Kind::Text, 0, value);
+}
+
+RowWriter& RowWriter::set(const char* column, std::string&& value)
+{
+    return add(column, Kind::Text, 0, keep(std::move(value)));
 }
 
 RowWriter& RowWriter::setIfNotEmpty(const char* column, const std::string& value)
 {
-    if (!value.empty())
-        m_values.emplace_back(column, value);
-    return *this;
+    return value.empty() ? *this : set(column, value);
+}
+
+RowWriter& RowWriter::setIfNotEmpty(const char* column, std::string&& value)
+{
+    return value.empty() ? *this : set(column, std::move(value));
 }
 
 RowWriter& RowWriter::setOrNull(const char* column, const std::string& value)
 {
-    if (value.empty())
-        m_values.emplace_back(column, std::monostate{});
-    else
-        m_values.emplace_back(column, value);
-    return *this;
+    return value.empty() ? add(column, Kind::Null, 0, {}) : set(column, value);
+}
+
+RowWriter& RowWriter::setOrNull(const char* column, std::string&& value)
+{
+    return value.empty() ? add(column, Kind::Null, 0, {}) : set(column, std::move(value));
 }
 
 bool RowWriter::run()
 {
-    if (m_whereColumn && m_values.empty())
+    if (m_count > kColumns)
+        return m_conn.fail(SQLITE_MISUSE, std::string("more than ") + std::to_string(kColumns) + " values for a row of " +
+                                              m_table);
+    if (m_whereColumn && m_count == 0)
         return true;
     // The statement is known by the texts naming its parts: the SQL text is built only once.
-    Connection::RowShape& shape = m_conn.m_shapeScratch;
-    shape.assign({m_table, m_whereColumn});
-    for (const auto& value : m_values)
-        shape.push_back(value.first);
-    Statement st(m_conn, m_conn.rowStatement(shape, [this] { return sqlText(); }));
+    // Rows mostly come in runs of one shape, which need not be built again to be known.
+    const Connection::RowShape& last = m_conn.m_lastShape;
+    bool same = m_conn.m_lastStatement && last.size() == m_count + 2 && last[0] == m_table && last[1] == m_whereColumn;
+    for (std::size_t i = 0; same && i < m_count; ++i)
+        same = last[i + 2] == m_values[i].column;
+    sqlite3_stmt* kept = m_conn.m_lastStatement;
+    if (!same) {
+        Connection::RowShape& shape = m_conn.m_shapeScratch;
+        shape.assign({m_table, m_whereColumn});
+        for (std::size_t i = 0; i < m_count; ++i)
+            shape.push_back(m_values[i].column);
+        kept = m_conn.rowStatement(shape, [this] { return sqlText(); });
+    }
+    Statement st(m_conn, kept);
     int index = 1;
-    for (const auto& [column, value] : m_values) {
-        if (const auto* i = std::get_if<std::int64_t>(&value))
-            st.bind(index, *i);
-        else if (const auto* s = std::get_if<std::string>(&value))
-            st.bindView(index, *s);  // the row's texts outlive the run
+    for (std::size_t i = 0; i < m_count; ++i, ++index) {
+        const Value& v = m_values[i];
+        if (v.kind == Kind::Number)
+            st.bind(index, v.number);
+        else if (v.kind == Kind::Text)
+            st.bindView(index, {v.text, v.size});  // the row's texts outlive the run
         else
             st.bindNull(index);
-        ++index;
     }
     if (m_whereColumn)
         st.bind(index, m_whereValue);
@@ -82,15 +120,15 @@ std::string RowWriter::sqlText() const
     std::string sql;
     if (m_whereColumn) {
         sql = std::string("UPDATE ") + m_table + " SET ";
-        for (std::size_t i = 0; i < m_values.size(); ++i)
-            sql += std::string(i ? ", " : "") + m_values[i].first + " = ?";
+        for (std::size_t i = 0; i < m_count; ++i)
+            sql += std::string(i ? ", " : "") + m_values[i].column + " = ?";
         sql += std::string(" WHERE ") + m_whereColumn + " = ?";
-    } else if (m_values.empty()) {
+    } else if (m_count == 0) {
         sql = std::string("INSERT INTO ") + m_table + " DEFAULT VALUES";
     } else {
         std::string columns, marks;
-        for (std::size_t i = 0; i < m_values.size(); ++i) {
-            columns += std::string(i ? ", " : "") + m_values[i].first;
+        for (std::size_t i = 0; i < m_count; ++i) {
+            columns += std::string(i ? ", " : "") + m_values[i].column;
             marks += i ? ", ?" : "?";
         }
         sql = std::string("INSERT INTO ") + m_table + " (" + columns + ") VALUES (" + marks + ")";

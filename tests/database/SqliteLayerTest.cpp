@@ -187,7 +187,8 @@ TEST(SqliteLayer, RowStatementsAreReusedAfterFailuresAndAcrossManyColumnSets)
     static const char* const columns[] = {"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"};
     // Every set of the nine columns: more shapes than the connection keeps statements for.
     for (int set = 0; set < 512; ++set) {
-        auto row = db::RowWriter::insert(s.conn, "w").set("k", set);
+        auto row = db::RowWriter::insert(s.conn, "w");
+        row.set("k", set);
         for (int c = 0; c < 9; ++c)
             row.setIfNotEmpty(columns[c], set >> c & 1 ? std::to_string(c) : "");
         ASSERT_TRUE(row.run()) << s.conn.lastError().message;
@@ -282,8 +283,28 @@ TEST(SqliteLayer, EachRowOfAKeptStatementStoresItsOwnTexts)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(db::RowWriter::insert(s.conn, "t").set("k", i).set("name", std::string(100, char('a' + i))).run());
     ASSERT_TRUE(db::RowWriter::insert(s.conn, "t").set("k", 3).setOrNull("name", "").run());
+    // A temporary given to a writer that runs in a later statement is kept by the writer.
+    auto later = db::RowWriter::insert(s.conn, "t");
+    later.set("k", 4).setIfNotEmpty("name", std::string(100, 'd'));
+    const std::string other(100, 'x');  // where the temporary's bytes were
+    ASSERT_TRUE(later.run());
     db::Statement st(s.conn, "SELECT group_concat(v, ',') FROM (SELECT ifnull(substr(name, 1, 1) || length(name), "
                              "'null') AS v FROM t ORDER BY k)");
     ASSERT_EQ(st.step(), db::Step::Row);
-    EXPECT_EQ(st.text(0), "a100,b100,c100,null");
+    EXPECT_EQ(st.text(0), "a100,b100,c100,null,d100");
+}
+
+// A row of more values than a writer holds is refused, never written in part.
+TEST(SqliteLayer, ARowOfMoreValuesThanAWriterHoldsIsRefused)
+{
+    Scratch s;
+    auto row = db::RowWriter::insert(s.conn, "t");
+    row.set("k", 9);
+    for (std::size_t i = 0; i < db::RowWriter::kColumns; ++i)
+        row.set("name", std::to_string(i));
+    EXPECT_FALSE(row.run());
+    EXPECT_NE(s.conn.lastError().message.find("more than"), std::string::npos) << s.conn.lastError().message;
+    db::Statement st(s.conn, "SELECT count(*) FROM t");
+    ASSERT_EQ(st.step(), db::Step::Row);
+    EXPECT_EQ(st.text(0), "0");
 }

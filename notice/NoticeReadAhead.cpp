@@ -1,0 +1,83 @@
+#include "NoticeReadAhead.h"
+
+#include <utility>
+
+namespace notice {
+
+NoticeReadAhead::NoticeReadAhead(NoticeFileReader& reader, const NoticeRecord& rec)
+    : m_reader(reader), m_rec(rec),
+      m_seen{reader.headReport(), reader.lineNo(), reader.readFailed()}, m_thread([this] { readOn(); })
+{
+}
+
+NoticeReadAhead::~NoticeReadAhead()
+{
+    stop();
+}
+
+void NoticeReadAhead::readOn()
+{
+    for (bool more = true; more;) {
+        Ahead next;
+        more = next.more = m_reader.readNextNotice(m_rec, next.read);
+        next.position = {m_reader.headReport(), m_reader.lineNo(), m_reader.readFailed()};
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_spare.empty()) {
+                next.rec = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+        }
+        if (!next.rec)
+            next.rec = std::make_unique<NoticeRecord>();
+        *next.rec = m_rec;  // a record handed back keeps the room of its texts
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stopping || m_ahead.size() < kAhead; });
+        if (m_stopping)
+            return;
+        m_ahead.push_back(std::move(next));
+        m_changed.notify_all();
+    }
+}
+
+bool NoticeReadAhead::readNextNotice(std::unique_ptr<NoticeRecord>& rec, NoticeRead& read)
+{
+    if (m_ended)
+        return false;
+    Ahead next;
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ahead.empty(); });
+        next = std::move(m_ahead.front());
+        m_ahead.pop_front();
+        if (rec && m_spare.size() < kAhead)
+            m_spare.push_back(std::move(rec));
+        m_changed.notify_all();
+    }
+    m_ended = !next.more;
+    rec = std::move(next.rec);
+    if (next.more)
+        read = std::move(next.read);
+    m_seen = std::move(next.position);
+    return next.more;
+}
+
+void NoticeReadAhead::stop()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void NoticeReadAhead::close()
+{
+    stop();
+    m_ended = true;
+    m_reader.close();
+}
+
+}  // namespace notice

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "NoticeFileReader.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace notice {
+
+// A notice file read ahead by a few notices on a thread of its own while the notices before are
+// stored: the same notices, records, reports and line numbers as the reader gives one after
+// another, and no more than a few notices held at once.
+class NoticeReadAhead {
+public:
+    /// Reads on from where `reader` stands, `rec` being the record as its last notice left it
+    /// (the notifying administration and the HEAD's e-mail address carry on).
+    NoticeReadAhead(NoticeFileReader& reader, const NoticeRecord& rec);
+    /// Stops the reading.
+    ~NoticeReadAhead();
+    NoticeReadAhead(const NoticeReadAhead&) = delete;
+    NoticeReadAhead& operator=(const NoticeReadAhead&) = delete;
+
+    /// As NoticeFileReader::readNextNotice, the record handed over whole: `rec` then holds the
+    /// notice, and the record it held before is taken back to be filled again. At the end, `rec`
+    /// is as the reading left it.
+    bool readNextNotice(std::unique_ptr<NoticeRecord>& rec, NoticeRead& read);
+    /// As the reader's, up to the last notice handed out.
+    const std::string& headReport() const { return m_seen.headReport; }
+    std::int64_t lineNo() const { return m_seen.lineNo; }
+    bool readFailed() const { return m_seen.readFailed; }
+    /// Stops the reading and closes the file.
+    void close();
+
+private:
+    // Where the reader stood after a notice.
+    struct Position {
+        std::string headReport;
+        std::int64_t lineNo = 0;
+        bool readFailed = false;
+    };
+    struct Ahead {
+        bool more = false;  // false: the file holds no further notice
+        std::unique_ptr<NoticeRecord> rec;
+        NoticeRead read;
+        Position position;
+    };
+    void readOn();
+    void stop();
+
+    static constexpr std::size_t kAhead = 16;
+
+    NoticeFileReader& m_reader;
+    NoticeRecord m_rec;  // the reading thread's
+    Position m_seen;     // up to the last notice handed out
+    bool m_ended = false;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Ahead> m_ahead;
+    std::vector<std::unique_ptr<NoticeRecord>> m_spare;  // records handed back, to fill again
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+}  // namespace notice
