@@ -9,7 +9,7 @@
 #include "notice/ErrorNumbers.h"
 #include "notice/FieldUtils.h"
 #include "notice/NoticeFileReader.h"
-#include "notice/NoticeReadAhead.h"
+#include "notice/NoticeFileReadAhead.h"
 #include "notice/NoticeRules.h"
 #include "platform/Prompter.h"
 #include "platform/Report.h"
@@ -384,7 +384,7 @@ private:
             showInNotepad(m_report.path(), notShown, m_prompter, m_options.later);
     }
 
-    notice::NoticeReadAhead m_reader;  // the file's next notices, read while these are stored
+    notice::NoticeFileReadAhead m_reader;  // the file's next notices, read while these are stored
     std::unique_ptr<notice::NoticeRecord> m_current;  // the notice under way
     AppState& m_state;
     StatusLine& m_status;

@@ -1,7 +1,7 @@
 // The notice file read ahead on a thread of its own gives what the reader gives one notice after
 // another: the same records, reports, refusals of the HEAD sections and line numbers, whatever
 // the file holds, and it lets go of its thread at any point.
-#include "notice/NoticeReadAhead.h"
+#include "notice/NoticeFileReadAhead.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ std::vector<Seen> readAhead(const std::string& text)
     std::vector<Seen> seen;
     if (!reader.readNextNotice(first, read))
         return seen;
-    notice::NoticeReadAhead ahead(reader, first);
+    notice::NoticeFileReadAhead ahead(reader, first);
     auto rec = std::make_unique<NoticeRecord>(first);
     for (bool more = true; more;) {
         more = ahead.readNextNotice(rec, read);
@@ -77,7 +77,7 @@ std::string notices(int count, int from = 0)
 
 }  // namespace
 
-TEST(NoticeReadAhead, GivesWhatTheReaderGivesNoticeByNotice)
+TEST(NoticeFileReadAhead, GivesWhatTheReaderGivesNoticeByNotice)
 {
     struct Case {
         const char* name;
@@ -108,7 +108,7 @@ TEST(NoticeReadAhead, GivesWhatTheReaderGivesNoticeByNotice)
 
 // Its thread waits for room while notices are stored; ended at any point, or closed, it lets go
 // of the thread and of the file.
-TEST(NoticeReadAhead, EndsAtAnyPointWhileItsThreadWaitsForRoom)
+TEST(NoticeFileReadAhead, EndsAtAnyPointWhileItsThreadWaitsForRoom)
 {
     for (const int taken : {0, 1, 30, 200}) {
         SCOPED_TRACE(std::to_string(taken) + " notices taken");
@@ -120,7 +120,7 @@ TEST(NoticeReadAhead, EndsAtAnyPointWhileItsThreadWaitsForRoom)
             ASSERT_TRUE(reader.readNextNotice(first, read));
             auto rec = std::make_unique<NoticeRecord>(first);
             {
-                notice::NoticeReadAhead ahead(reader, first);
+                notice::NoticeFileReadAhead ahead(reader, first);
                 int got = 0;
                 while (got < taken && ahead.readNextNotice(rec, read))
                     ++got;

@@ -16,15 +16,15 @@ namespace notice {
 // A notice file read ahead by a few notices on a thread of its own while the notices before are
 // stored: the same notices, records, reports and line numbers as the reader gives one after
 // another, and no more than a few notices held at once.
-class NoticeReadAhead {
+class NoticeFileReadAhead {
 public:
     /// Reads on from where `reader` stands, `rec` being the record as its last notice left it
     /// (the notifying administration and the HEAD's e-mail address carry on).
-    NoticeReadAhead(NoticeFileReader& reader, const NoticeRecord& rec);
+    NoticeFileReadAhead(NoticeFileReader& reader, const NoticeRecord& rec);
     /// Stops the reading.
-    ~NoticeReadAhead();
-    NoticeReadAhead(const NoticeReadAhead&) = delete;
-    NoticeReadAhead& operator=(const NoticeReadAhead&) = delete;
+    ~NoticeFileReadAhead();
+    NoticeFileReadAhead(const NoticeFileReadAhead&) = delete;
+    NoticeFileReadAhead& operator=(const NoticeFileReadAhead&) = delete;
 
     /// As NoticeFileReader::readNextNotice, the record handed over whole: `rec` then holds the
     /// notice, and the record it held before is taken back to be filled again. At the end, `rec`

@@ -1,21 +1,21 @@
-#include "NoticeReadAhead.h"
+#include "NoticeFileReadAhead.h"
 
 #include <utility>
 
 namespace notice {
 
-NoticeReadAhead::NoticeReadAhead(NoticeFileReader& reader, const NoticeRecord& rec)
+NoticeFileReadAhead::NoticeFileReadAhead(NoticeFileReader& reader, const NoticeRecord& rec)
     : m_reader(reader), m_rec(rec),
       m_seen{reader.headReport(), reader.lineNo(), reader.readFailed()}, m_thread([this] { readOn(); })
 {
 }
 
-NoticeReadAhead::~NoticeReadAhead()
+NoticeFileReadAhead::~NoticeFileReadAhead()
 {
     stop();
 }
 
-void NoticeReadAhead::readOn()
+void NoticeFileReadAhead::readOn()
 {
     for (bool more = true; more;) {
         Ahead next;
@@ -40,7 +40,7 @@ void NoticeReadAhead::readOn()
     }
 }
 
-bool NoticeReadAhead::readNextNotice(std::unique_ptr<NoticeRecord>& rec, NoticeRead& read)
+bool NoticeFileReadAhead::readNextNotice(std::unique_ptr<NoticeRecord>& rec, NoticeRead& read)
 {
     if (m_ended)
         return false;
@@ -62,7 +62,7 @@ bool NoticeReadAhead::readNextNotice(std::unique_ptr<NoticeRecord>& rec, NoticeR
     return next.more;
 }
 
-void NoticeReadAhead::stop()
+void NoticeFileReadAhead::stop()
 {
     {
         const std::lock_guard lock(m_mutex);
@@ -73,7 +73,7 @@ void NoticeReadAhead::stop()
         m_thread.join();
 }
 
-void NoticeReadAhead::close()
+void NoticeFileReadAhead::close()
 {
     stop();
     m_ended = true;
