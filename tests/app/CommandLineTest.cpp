@@ -27,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::filesIn;
 using testing_support::FileItem;
 using testing_support::kPoll;
 using testing_support::kStepLimit;
@@ -80,15 +81,6 @@ bool endedBySigterm(RunningProgram& run)
         return false;
     const std::optional<int> status = run.program->wait(kStepLimit);
     return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM;
-}
-
-// The names in a folder.
-std::set<std::string> filesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // A closed database of one sound notice, named `name`, in `folder`.

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <set>
 #include <sys/stat.h>
@@ -49,6 +50,26 @@ std::vector<std::string> reportBody(const std::string& report)
         lines.push_back(report.substr(start, end - start));
     EXPECT_EQ(start, report.size()) << "every line ends with CR LF";
     return lines.size() < 4 ? lines : std::vector<std::string>(lines.begin() + 4, lines.end());
+}
+
+// Imports the file with the template `templ` in a child process that first becomes another user
+// through `become` (nothing more when it cannot), every question answered Yes. It prints whether a
+// database was made and how many questions were asked, then each message as "title|text".
+testing_support::ChildResult importInChild(const std::string& text, const std::string& templ,
+                                           const std::function<bool()>& become)
+{
+    return testing_support::runInChild([&] {
+        if (!become())
+            return;
+        testing_support::ScriptedPrompter prompter;
+        prompter.answers = {true};
+        testing_support::RecordingStatus status;
+        app::AppState state;
+        const bool imported = app::importTextFile(text, state, status, prompter, {"", templ}).opened;
+        std::printf("%d %zu\n", imported, prompter.questions.size());
+        for (const auto& m : prompter.messages)
+            std::printf("%s|%s\n", m.title.c_str(), m.text.c_str());
+    });
 }
 
 }  // namespace
@@ -228,17 +249,8 @@ TEST(Import, ADatabaseThisUserMayOnlyReadIsRefusedBeforeTheQuestion)
     ASSERT_EQ(::chmod(f.dir.path().c_str(), 02775), 0);
     const std::string bytes = testing_support::readFile(db);
 
-    const auto reader = testing_support::runInChild([&] {
-        if (::setgroups(1, &kTeam) != 0 || ::setgid(kReader) != 0 || ::setuid(kReader) != 0)
-            return;
-        testing_support::ScriptedPrompter prompter;
-        prompter.answers = {true};
-        testing_support::RecordingStatus status;
-        app::AppState state;
-        const bool imported = app::importTextFile(text, state, status, prompter, {"", templ}).opened;
-        std::printf("%d %zu\n", imported, prompter.questions.size());
-        for (const auto& m : prompter.messages)
-            std::printf("%s|%s\n", m.title.c_str(), m.text.c_str());
+    const auto reader = importInChild(text, templ, [&] {
+        return ::setgroups(1, &kTeam) == 0 && ::setgid(kReader) == 0 && ::setuid(kReader) == 0;
     });
     EXPECT_EQ(reader.output, "0 0\ncopyTemplateDB|Erreur  14:You may only read the database " + db +
                                  ": it is another user's and you may not write it, so it cannot be replaced.\n");
@@ -341,17 +353,9 @@ TEST(Import, AFolderThatCannotBeWrittenIsNamedBeforeTheQuestion)
         }
         const std::string bytes = row.old ? testing_support::readFile(db) : std::string();
 
-        const auto importer = testing_support::runInChild([&] {
-            if (!row.readOnlyMedia && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-                return;
-            testing_support::ScriptedPrompter prompter;
-            prompter.answers = {true};
-            testing_support::RecordingStatus status;
-            app::AppState state;
-            const bool imported = app::importTextFile(text, state, status, prompter, {"", templ}).opened;
-            std::printf("%d %zu\n", imported, prompter.questions.size());
-            for (const auto& m : prompter.messages)
-                std::printf("%s|%s\n", m.title.c_str(), m.text.c_str());
+        const auto importer = importInChild(text, templ, [&row] {
+            return row.readOnlyMedia ||
+                   (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
         });
         const std::string where = fs::weakly_canonical(folder).string();
         const int reason = row.readOnlyMedia ? EROFS : EACCES;

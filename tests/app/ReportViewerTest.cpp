@@ -26,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::filesIn;
 using testing_support::boxSaying;
 using testing_support::boxTitled;
 using testing_support::choose;
@@ -54,14 +55,6 @@ private:
     TempDir m_dir;
     QByteArray m_before;
 };
-
-std::set<std::string> filesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 std::string reportIn(const fs::path& folder)
 {

@@ -43,6 +43,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::filesIn;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testing_support::describe;
@@ -55,15 +56,6 @@ using testing_support::readFile;
 using testing_support::RunningProgram;
 using testing_support::TempDir;
 using testing_support::valueIn;
-
-// The names in a folder.
-std::set<std::string> filesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // The site name of the only notice, read from the database file alone (copied without its side
 // files): what a copy, a backup or the next user of that file would see.

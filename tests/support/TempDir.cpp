@@ -38,4 +38,12 @@ std::string readFile(const std::filesystem::path& path)
     return bytes.str();
 }
 
+std::set<std::string> filesIn(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 }  // namespace testing_support

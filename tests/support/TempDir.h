@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace testing_support {
@@ -23,5 +24,8 @@ private:
 
 /// The bytes of a file; "" when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+
+/// The names of the files in a folder.
+std::set<std::string> filesIn(const std::filesystem::path& folder);
 
 }  // namespace testing_support
