@@ -1,6 +1,7 @@
 #include "app/window/OstrelStartup.h"
 
 #include "app/core/NoticeExport.h"
+#include "app/window/GridCellDelegate.h"
 #include "app/window/NoticeGridModel.h"
 #include "app/core/NoticeImport.h"
 #include "database/DbConnection.h"
@@ -70,6 +71,8 @@ OstrelStartup::OstrelStartup(platform::Prompter& prompter, std::filesystem::path
     m_grid->setObjectName("NtcDataGrid");
     m_model = new NoticeGridModel(this);
     m_grid->setModel(m_model);
+    m_cells = new GridCellDelegate(m_grid);
+    m_grid->setItemDelegate(m_cells);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -369,6 +372,7 @@ bool OstrelStartup::listNewDatabase()
     if (!fillNtcGrid())
         return false;
     // Another database's notices: columns fit what they show, from the first row and column.
+    m_cells->forget();
     m_grid->resizeColumnsToContents();
     m_grid->scrollToTop();
     m_grid->horizontalScrollBar()->setValue(0);

@@ -20,6 +20,7 @@ namespace platform { class Prompter; }
 
 namespace app {
 
+class GridCellDelegate;
 class NoticeGridModel;
 
 // The main window: menus, the input file box, the status box and the notice grid. It owns
@@ -110,6 +111,7 @@ private:
     QLineEdit* m_txtStatus = nullptr;
     QTableView* m_grid = nullptr;
     NoticeGridModel* m_model = nullptr;
+    GridCellDelegate* m_cells = nullptr;
     QElapsedTimer m_lastPaint;
     bool m_importing = false;
     bool m_saveWaits = false;  // a request to save came while an import's change was open

@@ -29,12 +29,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -634,6 +636,40 @@ TEST(MainWindow, EachDatabaseIsListedFromTheLeftWithColumnsFittingTheirContents)
         QApplication::processEvents();
         EXPECT_TRUE(w.window.grab().save(QDir(folder).filePath("OstrelStartup-grid.png")));
     }
+}
+
+// The grid fits its columns to their contents as the view's own delegate would: texts met again
+// at many rows (fragments, intents, administrations) and texts of every length, over more rows
+// than the view measures, give the very widths that the view gives with the plain delegate.
+TEST(MainWindow, ColumnsFitTheirContentsAsThePlainDelegateFitsThem)
+{
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 1300; ++i)
+        bodies.push_back(std::string("t_notice_type = ") + (i % 3 ? "T01" : "T02") + "\nt_action = " +
+                         (i % 5 ? "ADD" : "MODIFY") + "\nt_fragment = " + (i % 2 ? "GE84" : "GE89") +
+                         "\nt_adm_ref_id = R" + std::string(std::size_t(i % 37), 'W') + "\nt_freq_assgn = " +
+                         std::to_string(88 + i % 400) + "." + std::to_string(i % 10) + "\nt_site_name = " +
+                         std::string(std::size_t(1 + i * 7 % 53), i % 2 ? 'm' : 'i') + "\nt_long = +00" +
+                         std::to_string(10000 + i) + "\nt_lat = +45" + std::to_string(1000 + i % 5000) + "\n");
+    Window w;
+    w.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    w.prompter.picks = {w.write("many.txt", noticeFile(bodies))};
+    w.prompter.answers = std::deque<bool>(bodies.size(), true);
+    child<QAction>(w.window, "mnuFileOpenTxt")->trigger();
+    auto* grid = child<QTableView>(w.window, "NtcDataGrid");
+    ASSERT_TRUE(w.visible("NtcDataGrid"));
+    ASSERT_EQ(grid->model()->rowCount(), int(bodies.size()));
+    std::vector<int> fitted;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        fitted.push_back(grid->columnWidth(column));
+    QStyledItemDelegate plain;
+    QAbstractItemDelegate* own = grid->itemDelegate();
+    grid->setItemDelegate(&plain);
+    grid->resizeColumnsToContents();
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        EXPECT_EQ(fitted[std::size_t(column)], grid->columnWidth(column)) << "column " << column;
+    grid->setItemDelegate(own);
 }
 
 // An import that a full disk stops half-way never says it wrote the notices successfully.
