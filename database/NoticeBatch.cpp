@@ -1,7 +1,10 @@
 #include "NoticeBatch.h"
 
+#include "DbConnection.h"
 #include "database/sqlite/Connection.h"
 #include "database/sqlite/Statement.h"
+#include "notice/NoticeRules.h"
+#include "platform/Report.h"
 
 #include <utility>
 
@@ -22,16 +25,93 @@ NoticeBatch::~NoticeBatch()
         (void)m_conn.exec("PRAGMA cache_size = " + m_cacheBefore);
 }
 
+bool NoticeBatch::store(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour,
+                        platform::Report& report)
+{
+    if (notice::isContour(rec.notice_typ))
+        commit();
+    else
+        open();
+    if (!m_runOpen) {
+        const bool ok = storeNtc(rec, m_conn, contour, false, report);
+        if (ok)
+            stored(n);
+        return ok;
+    }
+    // What the attempt says is said when it stands; a refused notice says it again when stored
+    // on its own.
+    platform::Report attempt;
+    const auto say = [&attempt, &report] {
+        for (const platform::Message& m : attempt.messages())
+            report.message(m.text, m.title, m.icon, m.number);
+    };
+    if (writeNtc(rec, m_conn, contour, false, attempt)) {
+        keep(rec);
+        say();
+        stored(n);
+        return true;
+    }
+    if (!m_conn.inTransaction()) {
+        // The engine rolled the batch back: nothing is left to undo or to write again.
+        commit();
+        say();
+        reportNotSaved(report);
+        return false;
+    }
+    redoRun();
+    const bool ok = storeNtc(rec, m_conn, contour, false, report);
+    if (ok)
+        stored(n);
+    return ok;
+}
+
 void NoticeBatch::open()
 {
-    if (m_tx || m_conn.inTransaction())
-        return;
-    m_tx.emplace(m_conn, db::Transaction::Kind::Write);
-    if (!m_tx->active()) {
-        m_tx.reset();
-        return;
+    if (!m_tx && !m_conn.inTransaction()) {
+        m_tx.emplace(m_conn, db::Transaction::Kind::Write);
+        if (!m_tx->active()) {
+            m_tx.reset();
+            return;
+        }
+        m_started = std::chrono::steady_clock::now();
     }
-    m_started = std::chrono::steady_clock::now();
+    if (m_tx && !m_runOpen && m_conn.inTransaction())
+        m_runOpen = m_conn.exec("SAVEPOINT run");
+}
+
+void NoticeBatch::keep(const notice::NoticeRecord& rec)
+{
+    if (m_runSize < m_run.size())
+        m_run[m_runSize] = rec;  // reuses the room of an earlier run's record
+    else
+        m_run.push_back(rec);
+    if (++m_runSize >= std::size_t(kRunNotices))
+        endRun();
+}
+
+void NoticeBatch::endRun()
+{
+    // A savepoint left by a release that failed is only one more on the stack: the next run's
+    // savepoint, of the same name, is the one rolled back to, and the commit takes both.
+    if (m_runOpen && m_conn.inTransaction())
+        (void)m_conn.exec("RELEASE run");
+    m_runOpen = false;
+    m_runSize = 0;
+}
+
+void NoticeBatch::redoRun()
+{
+    bool ok = m_conn.exec("ROLLBACK TO run");
+    for (std::size_t i = 0; ok && i < m_runSize; ++i) {
+        platform::Report again;
+        ContourOutcome unused;
+        ok = writeNtc(m_run[i], m_conn, unused, false, again);
+    }
+    endRun();
+    if (!ok && m_tx) {
+        m_tx->rollback();
+        commit();  // the notices held are lost, with the engine's reason
+    }
 }
 
 void NoticeBatch::stored(std::int32_t n)
@@ -52,6 +132,8 @@ void NoticeBatch::commit()
     // commit; its error is the reason.
     const bool committed = m_conn.inTransaction() && m_tx->commit();
     m_tx.reset();
+    m_runOpen = false;
+    m_runSize = 0;
     if (!committed && !m_held.empty()) {
         m_lost.insert(m_lost.end(), m_held.begin(), m_held.end());
         m_reason = m_conn.lastError().message;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "NoticeStore.h"
 #include "database/sqlite/Transaction.h"
+#include "notice/NoticeRecord.h"
 
 #include <chrono>
 #include <cstdint>
@@ -10,17 +12,24 @@
 #include <vector>
 
 namespace db { class Connection; }
+namespace platform { class Report; }
 
 namespace database {
 
-// The notices of an import, each stored in a savepoint of its own (storeNtc) inside one write
-// transaction, committed every kBatchNotices notices or after the batch time, whichever comes
-// first, and whenever asked (before the user is asked or told anything): a kill loses at most the
-// notices since the last commit, each whole or absent. Notices are named by their number in the
-// file. Where no transaction can begin, each notice commits on its own.
+// The notices of an import, stored inside one write transaction, committed every kBatchNotices
+// notices or after the batch time, whichever comes first, and whenever asked (before the user is
+// asked or told anything): a kill loses at most the notices since the last commit, each whole or
+// absent. Notices are named by their number in the file. Where no transaction can begin, each
+// notice commits on its own.
+//
+// A notice is written without a savepoint of its own, into a run of at most kRunNotices notices
+// under one savepoint, whose records the batch keeps. A notice refused part way undoes the run;
+// the run's notices are written again and the refused one is stored as storeNtc stores it, in a
+// savepoint of its own: the batch then holds what one savepoint per notice would have left.
 class NoticeBatch {
 public:
     static constexpr int kBatchNotices = 500;
+    static constexpr int kRunNotices = 100;
     /// The page cache an import works with: the random inserts into the indexes of frequency
     /// and reference of a large file then stay in memory between commits.
     static constexpr int kCacheKiB = 16384;
@@ -35,10 +44,10 @@ public:
     NoticeBatch(const NoticeBatch&) = delete;
     NoticeBatch& operator=(const NoticeBatch&) = delete;
 
-    /// Before a notice is stored: begins the transaction when none is open.
-    void open();
-    /// After notice `n` was stored, into the batch or alone; commits a batch that is full or old.
-    void stored(std::int32_t n);
+    /// Stores notice `n` into the batch, or alone: a contour notice, which may ask about a
+    /// stored contour, after the batch is committed. What storing has to say goes to `report`,
+    /// once, as storeNtc says it. True when the notice was stored.
+    bool store(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour, platform::Report& report);
     /// Commits the notices held. A batch the engine rolled back on a failure, or that cannot
     /// commit, is lost: `lost` hears which notices it held.
     void commit();
@@ -53,6 +62,17 @@ public:
     std::int32_t last() const { return m_last; }
 
 private:
+    // Begins the transaction and the run when none is open.
+    void open();
+    // After notice `n` was stored, into the batch or alone; commits a batch that is full or old.
+    void stored(std::int32_t n);
+    // Keeps the record of a notice written into the run; a full run is released into the batch.
+    void keep(const notice::NoticeRecord& rec);
+    // Undoes the run and writes its notices again, the run then released; a run that cannot be
+    // written again (the disk filled since) is lost with the batch.
+    void redoRun();
+    void endRun();
+
     db::Connection& m_conn;
     std::chrono::milliseconds m_time;
     Lost m_onLost;
@@ -63,6 +83,9 @@ private:
     std::string m_reason;
     std::int32_t m_last = 0;
     std::string m_cacheBefore;  // the connection's cache size before, "" when unknown
+    bool m_runOpen = false;                // the run's savepoint is open
+    std::vector<notice::NoticeRecord> m_run;  // the records of the run, the first m_runSize in use
+    std::size_t m_runSize = 0;
 };
 
 }  // namespace database

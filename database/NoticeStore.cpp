@@ -60,14 +60,18 @@ bool storeNtc(const NoticeRecord& rec, db::Connection& conn, ContourOutcome& con
               platform::Report& report)
 {
     db::Savepoint tx(conn);  // inside an import's batch, only this notice is undone on failure
-    bool ok = tx.active() || reportDbErr(conn, "storeNtc", report);
-    if (ok && notice::isContour(rec.notice_typ)) {
-        ok = addZEL04Contour(rec, conn, contour, forceNew, report);
-    } else if (ok) {
-        std::int32_t terrakey = 0;
-        ok = writeTerRaKeyTable(terrakey, conn, report) && writeToFMTVTerraTable(rec, terrakey, conn, report);
-    }
+    const bool ok = (tx.active() || reportDbErr(conn, "storeNtc", report)) &&
+                    writeNtc(rec, conn, contour, forceNew, report);
     return endNtcTrans(ok, tx, report);
+}
+
+bool writeNtc(const NoticeRecord& rec, db::Connection& conn, ContourOutcome& contour, bool forceNew,
+              platform::Report& report)
+{
+    if (notice::isContour(rec.notice_typ))
+        return addZEL04Contour(rec, conn, contour, forceNew, report);
+    std::int32_t terrakey = 0;
+    return writeTerRaKeyTable(terrakey, conn, report) && writeToFMTVTerraTable(rec, terrakey, conn, report);
 }
 
 std::string withPolarPowers(const NoticeRecord& rec, const std::string& field)

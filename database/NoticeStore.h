@@ -24,6 +24,10 @@ struct ContourOutcome {
 /// enclosing transaction keeps what it held.
 bool storeNtc(const notice::NoticeRecord& rec, db::Connection& conn, ContourOutcome& contour, bool forceNew,
               platform::Report& report);
+/// What storeNtc does inside its transaction: the notice's rows and keys, written into the one
+/// open on the connection. A failure leaves what was written for the caller to undo.
+[[nodiscard]] bool writeNtc(const notice::NoticeRecord& rec, db::Connection& conn, ContourOutcome& contour,
+                            bool forceNew, platform::Report& report);
 
 /// The text fmtv_terra takes for a field: "" for a power that the polarisation does not carry.
 std::string withPolarPowers(const notice::NoticeRecord& rec, const std::string& field);

@@ -175,10 +175,6 @@ private:
     // the program is being ended.
     bool store(database::ContourOutcome& contour)
     {
-        if (notice::isContour(m_current->notice_typ))
-            m_batch.commit();
-        else
-            m_batch.open();
         bool unanswered = false;
         platform::Report held(nullptr, [this, &unanswered](const std::string& text, const std::string& title) {
             const std::optional<bool> answer = m_stop.ask(text, title);
@@ -186,9 +182,7 @@ private:
             return answer.value_or(false);
         });
         m_stop.now(Step::Storing);
-        const bool stored = database::storeNtc(*m_current, m_state.dbConnection, contour, false, held);
-        if (stored)
-            m_batch.stored(m_number);
+        const bool stored = m_batch.store(m_number, *m_current, contour, held);
         if (!held.messages().empty())
             m_batch.commit();
         for (const platform::Message& m : held.messages())

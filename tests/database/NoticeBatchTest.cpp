@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -37,14 +38,10 @@ int committed(const std::string& path)
 }
 
 // Stores notice `i` into the batch as the import does; whether it was stored.
-bool storeInto(database::NoticeBatch& batch, db::Connection& conn, platform::Report& report, int i)
+bool storeInto(database::NoticeBatch& batch, platform::Report& report, int i)
 {
-    batch.open();
     database::ContourOutcome contour;
-    const bool stored = database::storeNtc(soundNotice(i), conn, contour, false, report);
-    if (stored)
-        batch.stored(i);
-    return stored;
+    return batch.store(i, soundNotice(i), contour, report);
 }
 
 }  // namespace
@@ -70,7 +67,7 @@ TEST(NoticeBatch, CommitsEveryFiveHundredNoticesOrAfterItsTimeAndWhenAsked)
         int next = 1;
         for (const auto& [n, seen] : c.seen) {
             for (; next <= n; ++next)
-                ASSERT_TRUE(storeInto(batch, db.conn, db.prompter.report(), next));
+                ASSERT_TRUE(storeInto(batch, db.prompter.report(), next));
             EXPECT_EQ(committed(db.path()), seen) << "after notice " << n;
         }
         batch.commit();
@@ -78,6 +75,84 @@ TEST(NoticeBatch, CommitsEveryFiveHundredNoticesOrAfterItsTimeAndWhenAsked)
         EXPECT_EQ(batch.last(), c.seen.back().first);
         EXPECT_TRUE(lost.empty());
         EXPECT_FALSE(db.conn.inTransaction());
+    }
+}
+
+namespace {
+
+// A notice with remarks and an antenna height, refused by the trigger of refuseHeights() when
+// its antenna height is stored: after its main row and its key.
+notice::NoticeRecord heightNotice(int i, bool refused)
+{
+    return testing_support::readNotice("t_notice_type = T02\nt_action = ADD\nt_freq_assgn = " +
+                                       std::to_string(88000 + i) + "\nt_long = +0060812\nt_lat = +471215\n"
+                                       "t_site_name = " + (refused ? "REFUSED" : "KEPT") + "\nt_remarks = notice " +
+                                       std::to_string(i) + "\n<ANT_HGT>\nt_eff_hgt@azm0 = 5\n</ANT_HGT>\n");
+}
+
+void refuseHeights(testing_support::NoticeDb& db)
+{
+    ASSERT_TRUE(db.conn.exec("CREATE TRIGGER refuse BEFORE INSERT ON fmtv_ant_hgt WHEN (SELECT site_name FROM "
+                             "fmtv_terra WHERE terrakey = NEW.terrakey) = 'REFUSED' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+}
+
+// What a database holds of the notices, keys and remarks included.
+std::string held(testing_support::NoticeDb& db)
+{
+    return db.scalar("SELECT group_concat(r, ' ') FROM ("
+                     "SELECT 'T' || terrakey || ':' || CAST(freq_assgn AS INTEGER) AS r FROM fmtv_terra UNION ALL "
+                     "SELECT 'H' || terrakey || ':' || eff_hgt FROM fmtv_ant_hgt UNION ALL "
+                     "SELECT 'R' || terrakey || ':' || rmk_text FROM fmtv_rmks UNION ALL "
+                     "SELECT 'K' || terrakey FROM Fmtv_keys)") +
+           " | " + db.tableCounts();
+}
+
+}  // namespace
+
+// Notices refused part way, wherever they fall in the runs a batch writes its notices in: the
+// batch holds what storing each notice in a savepoint of its own holds, keys included, and says
+// what that says, once.
+TEST(NoticeBatch, ANoticeRefusedPartWayLeavesWhatASavepointOfItsOwnWould)
+{
+    constexpr int kRun = database::NoticeBatch::kRunNotices;
+    struct Case {
+        const char* name;
+        std::vector<int> refused;
+    };
+    for (const Case& c : {Case{"none", {}}, Case{"the first", {1}}, Case{"in a run", {kRun / 2}},
+                          Case{"the last of a run and the first of the next", {kRun, kRun + 1}},
+                          Case{"two in a row", {30, 31}}, Case{"every other", {2, 4, 6, 8, 10, 12}},
+                          Case{"the last", {2 * kRun + 10}}}) {
+        SCOPED_TRACE(c.name);
+        const auto isRefused = [&c](int i) { return std::ranges::count(c.refused, i) > 0; };
+        testing_support::NoticeDb one;  // each notice in a savepoint of its own
+        testing_support::NoticeDb batched;
+        refuseHeights(one);
+        refuseHeights(batched);
+        platform::Report saidByOne;
+        platform::Report saidByBatch;
+        std::vector<int> storedByOne;
+        std::vector<int> storedByBatch;
+        {
+            database::NoticeBatch batch(batched.conn, 1h, {});
+            ASSERT_TRUE(one.conn.exec("BEGIN"));
+            for (int i = 1; i <= 2 * kRun + 10; ++i) {
+                const notice::NoticeRecord rec = heightNotice(i, isRefused(i));
+                database::ContourOutcome contour;
+                if (database::storeNtc(rec, one.conn, contour, false, saidByOne))
+                    storedByOne.push_back(i);
+                if (batch.store(i, rec, contour, saidByBatch))
+                    storedByBatch.push_back(i);
+            }
+            ASSERT_TRUE(one.conn.exec("COMMIT"));
+            batch.commit();
+            EXPECT_TRUE(batch.lost().empty());
+        }
+        EXPECT_EQ(storedByBatch, storedByOne);
+        EXPECT_EQ(int(storedByOne.size()), 2 * kRun + 10 - int(c.refused.size()));
+        EXPECT_EQ(saidByBatch.messages(), saidByOne.messages());
+        EXPECT_EQ(held(batched), held(one));
     }
 }
 
@@ -100,13 +175,13 @@ TEST(NoticeBatch, ACommitTheDiskCannotTakeNamesTheNoticesItHeld)
         why = reason;
     });
     for (int i = 1; i <= 10; ++i)
-        ASSERT_TRUE(storeInto(batch, conn, prompter.report(), i));
+        ASSERT_TRUE(storeInto(batch, prompter.report(), i));
     batch.commit();
     ASSERT_EQ(committed(path), 10);
     fs.leaveFree(0);
     int stored = 0;
     for (int i = 11; i <= 4000 && told.empty(); ++i)
-        stored += storeInto(batch, conn, prompter.report(), i);
+        stored += storeInto(batch, prompter.report(), i);
     batch.commit();
     ASSERT_FALSE(told.empty()) << "the disk never filled";
     EXPECT_EQ(why, "database or disk is full");
