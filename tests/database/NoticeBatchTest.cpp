@@ -1,6 +1,7 @@
-// The import's batch: notices in savepoints of their own inside one write transaction, committed
-// by count, by time and when asked, as another connection (the next user of the file, or what a
-// kill leaves) sees them; a commit the disk cannot take names the notices it held.
+// The import's batch: notices inside one write transaction, committed by count, by time and when
+// asked, as another connection (the next user of the file, or what a kill leaves) sees them; a
+// notice refused part way leaves what a savepoint of its own would; a commit the disk cannot take
+// names the notices it held.
 #include "database/DbConnection.h"
 #include "database/NoticeBatch.h"
 #include "database/NoticeStore.h"
