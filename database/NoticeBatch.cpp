@@ -32,12 +32,8 @@ bool NoticeBatch::store(std::int32_t n, const notice::NoticeRecord& rec, Contour
         commit();
     else
         open();
-    if (!m_runOpen) {
-        const bool ok = storeNtc(rec, m_conn, contour, false, report);
-        if (ok)
-            stored(n);
-        return ok;
-    }
+    if (!m_runOpen)
+        return storeOnItsOwn(n, rec, contour, report);
     // What the attempt says is said when it stands; a refused notice says it again when stored
     // on its own.
     platform::Report attempt;
@@ -59,6 +55,12 @@ bool NoticeBatch::store(std::int32_t n, const notice::NoticeRecord& rec, Contour
         return false;
     }
     redoRun();
+    return storeOnItsOwn(n, rec, contour, report);
+}
+
+bool NoticeBatch::storeOnItsOwn(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour,
+                                platform::Report& report)
+{
     const bool ok = storeNtc(rec, m_conn, contour, false, report);
     if (ok)
         stored(n);
@@ -132,8 +134,7 @@ void NoticeBatch::commit()
     // commit; its error is the reason.
     const bool committed = m_conn.inTransaction() && m_tx->commit();
     m_tx.reset();
-    m_runOpen = false;
-    m_runSize = 0;
+    endRun();
     if (!committed && !m_held.empty()) {
         m_lost.insert(m_lost.end(), m_held.begin(), m_held.end());
         m_reason = m_conn.lastError().message;

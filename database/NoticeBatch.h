@@ -66,6 +66,9 @@ private:
     void open();
     // After notice `n` was stored, into the batch or alone; commits a batch that is full or old.
     void stored(std::int32_t n);
+    // Stores the notice in a savepoint of its own (storeNtc), into the batch or alone.
+    bool storeOnItsOwn(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour,
+                       platform::Report& report);
     // Keeps the record of a notice written into the run; a full run is released into the batch.
     void keep(const notice::NoticeRecord& rec);
     // Undoes the run and writes its notices again, the run then released; a run that cannot be
