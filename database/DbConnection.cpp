@@ -199,8 +199,8 @@ void reportLogKept(const std::string& file, std::int64_t bytes, const db::Error&
     std::error_code ec;
     const std::string log = file + "-wal";
     if (std::filesystem::file_size(log, ec) == 0 || ec == std::errc::no_such_file_or_directory) {
-        report.message("The database " + file + " holds all its changes, but could not be closed into one file (" +
-                           failure + "): its log " + log + " is empty and is no longer needed.",
+        report.message("The database " + file + " holds all its changes, but could not be closed into one file: " +
+                           failure + ". Its log " + log + " is empty and is no longer needed.",
                        platform::kAppTitle, platform::Icon::Warning);
         return;
     }
@@ -208,8 +208,8 @@ void reportLogKept(const std::string& file, std::int64_t bytes, const db::Error&
     const bool full = (error.code & 0xff) == db::kErrFull;  // the extended codes keep it in the low byte
     const std::int64_t lacking = ec || !full ? 0 : bytes - std::int64_t(size);
     constexpr std::int64_t kKB = 1024;
-    report.message("The database " + file + " could not be closed into one file (" + failure +
-                       "). Its latest changes are in " + log +
+    report.message("The database " + file + " could not be closed into one file: " + failure +
+                       ". Its latest changes are in " + log +
                        ", which belongs with it: keep the two files together and never copy, move or "
                        "delete one without the other. " +
                        (lacking > 0 ? "Free at least " + std::to_string((lacking + kKB - 1) / kKB) +

@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -16,7 +21,24 @@ void Connection::Closer::operator()(sqlite3* db) const noexcept
 namespace {
 constexpr std::size_t kMaxIdleStatements = 128;
 constexpr std::size_t kMaxRowStatements = 256;
+
+// Less room than this left to this user on a file system counts as none: the engine's writes
+// that failed for want of room (a page, a log frame, the 32 KB by which the index of the log
+// grows) are smaller.
+constexpr std::uint64_t kNoRoomBytes = std::uint64_t(1) << 20;
+
+// Whether the file system that holds `file` has no room left for this user's writes, or no
+// file left for a new one.
+bool noRoomBeside(const char* file)
+{
+    struct statvfs fs {};
+    if (!file || !*file || ::statvfs(file, &fs) != 0)
+        return false;
+    const std::uint64_t blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+    return blocks * fs.f_frsize < kNoRoomBytes || (fs.f_files > 0 && fs.f_favail == 0);
 }
+
+}  // namespace
 
 Connection::Connection() = default;
 
@@ -266,7 +288,7 @@ bool Connection::exec(const std::string& sql)
     char* msg = nullptr;
     const int rc = sqlite3_exec(m_handle.get(), sql.c_str(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
-        fail(sqlite3_extended_errcode(m_handle.get()), msg ? msg : sqlite3_errstr(rc));
+        failWith(sqlite3_extended_errcode(m_handle.get()), msg ? msg : sqlite3_errstr(rc));
         sqlite3_free(msg);
         return false;
     }
@@ -297,7 +319,20 @@ bool Connection::fail()
 {
     if (!m_handle)
         return fail(SQLITE_MISUSE, "The database is not open");
-    return fail(sqlite3_extended_errcode(m_handle.get()), sqlite3_errmsg(m_handle.get()));
+    return failWith(sqlite3_extended_errcode(m_handle.get()), sqlite3_errmsg(m_handle.get()));
+}
+
+bool Connection::failWith(int code, const char* message)
+{
+    // A full disk is named as one whichever of the engine's files met it: the log, or its index
+    // that could not grow ("disk I/O error"), or a file that could not be made.
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
+        const int system = sqlite3_system_errno(m_handle.get());
+        if (system == ENOSPC || system == EDQUOT || noRoomBeside(sqlite3_db_filename(m_handle.get(), "main")))
+            return fail(SQLITE_FULL, std::string(sqlite3_errstr(SQLITE_FULL)) + " (" + std::strerror(ENOSPC) + ")");
+    }
+    return fail(code, message);
 }
 
 bool Connection::fail(int code, std::string message)

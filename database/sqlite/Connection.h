@@ -65,6 +65,8 @@ public:
     bool fail();
     /// Records an error of our own; always false.
     bool fail(int code, std::string message);
+    /// Forgets the last error, so that the next one recorded is known to be new.
+    void clearError() { m_error = {}; }
 
 private:
     friend class Statement;
@@ -84,6 +86,8 @@ private:
     sqlite3_stmt* rowStatement(const RowShape& shape, const std::function<std::string()>& sql);
 
     void dropCache() noexcept;
+    /// Records an error of the engine; a full disk as SQLITE_FULL, with the system's word for it.
+    bool failWith(int code, const char* message);
 
     [[nodiscard]] bool openWith(const std::string& path, int flags);
     /// Folds the write-ahead log into the file and leaves it in rollback-journal mode; false

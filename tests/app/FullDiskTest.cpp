@@ -33,6 +33,11 @@ std::string noSpace()
 {
     return std::strerror(ENOSPC);
 }
+// What the engine's failure on a full disk says.
+std::string diskFull()
+{
+    return std::string(kFull) + " (" + noSpace() + ")";
+}
 
 // Sound notices that are no duplicates of each other, each with two remark lines.
 std::string noticeFileOf(int count)
@@ -92,7 +97,7 @@ TEST(FullDisk, AnImportSaysHowManyNoticesItCouldNotStoreAndKeepsTheOthersWhole)
         EXPECT_EQ(result.notStored, kNotices - stored);
         const std::string message = std::to_string(kNotices - stored) + " of the " + std::to_string(kNotices) +
                                     " notices of the file were not stored in " + state.dbFileName + ": ";
-        EXPECT_EQ(said(prompter, message + kFull), stored < kNotices);
+        EXPECT_EQ(said(prompter, message + diskFull()), stored < kNotices);
         partly += stored > 0 && stored < kNotices;
         // Each stored notice whole: its site and both remark lines.
         EXPECT_EQ(scalar(state.dbConnection, "SELECT count(*) FROM fmtv_rmks"), std::to_string(2 * stored));
@@ -184,8 +189,8 @@ TEST(FullDisk, ACloseThatCannotFoldTheLogSaysSoAndTheTwoFilesHoldEveryNotice)
                       EXPECT_NE(noticesOf(mdb, false), every) << "the database file alone held everything";
                       EXPECT_EQ(prompter.messages.size(), 1u);
                       const std::string text = prompter.messages.empty() ? "" : prompter.messages[0].text;
-                      const std::string start = "The database " + file + " could not be closed into one file (" +
-                                                kFull + "). Its latest changes are in " + file +
+                      const std::string start = "The database " + file + " could not be closed into one file: " +
+                                                diskFull() + ". Its latest changes are in " + file +
                                                 "-wal, which belongs with it: keep the two files together and "
                                                 "never copy, move or delete one without the other. Free at least ";
                       EXPECT_EQ(text.substr(0, start.size()), start);
@@ -223,7 +228,7 @@ TEST(FullDisk, AnUpdateThatCannotBeWrittenSaysWhyAndKeepsTheStoredNotice)
                                     "UPDATED");
                           return true;
                       }
-                      EXPECT_TRUE(said(prompter, "The data was not saved to the database: " + std::string(kFull)));
+                      EXPECT_TRUE(said(prompter, "The data was not saved to the database: " + diskFull()));
                       EXPECT_EQ(scalar(state.dbConnection, "SELECT site_name || '|' || count(rmk_text) FROM fmtv_terra "
                                                            "JOIN fmtv_rmks USING (terrakey) WHERE terrakey = 7"),
                                 "SITE 6|2");
@@ -278,6 +283,67 @@ TEST(FullDisk, ADatabaseIsReplacedOnlyByAWholeCopy)
             EXPECT_EQ(readFile(fs.path() / "batch.mdb"), earlier);
             return false;
         });
+}
+
+// The frames the write-ahead log of `db` holds by its size.
+std::size_t logFrames(const std::filesystem::path& db)
+{
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(db.string() + "-wal", ec);
+    constexpr std::size_t kHeader = 32, kFrame = 24 + 4096;
+    return ec || bytes < kHeader ? 0 : (bytes - kHeader) / kFrame;
+}
+
+// The disk fills as the log of an import reaches the frame at which the index beside it
+// ("-shm") must grow by 32 KB: room for a commit's frames is left, and the index may not grow.
+// Whichever of the two files the engine could not write, the closing message says the disk is
+// full in the system's words.
+TEST(FullDisk, AnImportSaysTheDiskIsFullWhicheverFileOfTheEngineMetIt)
+{
+    constexpr std::size_t kIndexedByFirstBlock = 4062;  // frames the index's first 32 KB hold
+    constexpr std::size_t kIndexBlock = 32 * kKiB;
+    int indexStuck = 0, logStuck = 0;
+    // Each notice commits on its own, adding a few frames: the disk fills some notices before
+    // the frame that makes the index grow.
+    for (std::size_t before = 1; before <= 13; ++before) {
+        SmallFileSystem fs(40 << 20);
+        SKIP_WITHOUT_MOUNT(fs);
+        SCOPED_TRACE("full from " + std::to_string(before) + " frames before the index grows");
+        const auto file = fs.path() / "batch.txt";
+        std::ofstream(file, std::ios::binary) << noticeFileOf(kNotices);
+        const auto mdb = fs.path() / "batch.mdb";
+        testing_support::ScriptedPrompter prompter;
+        testing_support::RecordingStatus status;
+        app::AppState state;
+        app::ImportOptions options{"", testing_support::templateDb()};
+        options.batchTime = std::chrono::milliseconds(0);
+        bool filled = false;
+        options.ended = [&] {  // asked before each notice
+            if (!filled && logFrames(mdb) + before >= kIndexedByFirstBlock) {
+                filled = true;
+                fs.leaveFree(40 * kKiB);
+            }
+            return false;
+        };
+        ASSERT_TRUE(app::importTextFile(file.string(), state, status, prompter, options));
+        ASSERT_TRUE(filled);
+        std::error_code ec;
+        const auto index = std::filesystem::file_size(mdb.string() + "-shm", ec);
+        ASSERT_FALSE(ec);
+        const bool stuck = index % kIndexBlock != 0 || logFrames(mdb) > index / kIndexBlock * kIndexedByFirstBlock;
+        ++(stuck ? indexStuck : logStuck);
+
+        const int stored = std::stoi(scalar(state.dbConnection, "SELECT count(*) FROM fmtv_terra"));
+        EXPECT_LT(stored, kNotices);
+        EXPECT_TRUE(said(prompter, std::to_string(kNotices - stored) + " of the " + std::to_string(kNotices) +
+                                       " notices of the file were not stored in " + state.dbFileName + ": " + diskFull() +
+                                       "."));
+        for (const auto& m : prompter.messages)
+            EXPECT_EQ(m.text.find("I/O error"), std::string::npos) << m.text;
+        state.dbConnection.close();
+    }
+    EXPECT_GE(indexStuck, 1) << "the index never met the full disk";
+    EXPECT_GE(logStuck, 1) << "the log never met the full disk";
 }
 
 }  // namespace

@@ -812,7 +812,7 @@ TEST(MainWindow, ExitOnADiskWithoutRoomToFoldTheLogSaysTheLogBelongsWithTheDatab
     const auto& said = w.prompter.messages[0];
     EXPECT_EQ(said.title, platform::kAppTitle);
     EXPECT_EQ(said.icon, platform::Icon::Warning);
-    EXPECT_TRUE(said.text.starts_with("The database " + mdb + " could not be closed into one file (")) << said.text;
+    EXPECT_TRUE(said.text.starts_with("The database " + mdb + " could not be closed into one file: ")) << said.text;
     EXPECT_NE(said.text.find("Its latest changes are in " + mdb + "-wal, which belongs with it"), std::string::npos);
     EXPECT_NE(said.text.find("Free at least "), std::string::npos);
 

@@ -816,7 +816,7 @@ TEST(SessionEnd, NothingIsAskedAndACloseWithoutRoomIsToldOnStandardError)
     EXPECT_TRUE(prompter.messages.empty());
     const std::string mdb = fs::canonical(disk.path() / "batch.mdb").string();
     EXPECT_TRUE(told.starts_with(std::string(platform::kAppTitle) + ": The database " + mdb +
-                                 " could not be closed into one file ("))
+                                 " could not be closed into one file: "))
         << told;
     EXPECT_NE(told.find("Its latest changes are in " + mdb + "-wal, which belongs with it"), std::string::npos);
     EXPECT_FALSE(fs::exists(mdb + "-lock")) << "the lock is let go";

@@ -418,8 +418,8 @@ TEST(CloseDB, ALogFoldedInThatCannotBeRemovedIsSaidToBeEmpty)
     const std::string said = child.output.substr(std::min(child.output.size(), child.output.find('\n') + 1));
     EXPECT_TRUE(child.output.starts_with("closed 0\n")) << child.output;
     EXPECT_TRUE(said.starts_with("The database " + file + " holds all its changes, but could not be closed into one "
-                                 "file (")) << said;
-    EXPECT_TRUE(said.ends_with("): its log " + file + "-wal is empty and is no longer needed.")) << said;
+                                 "file: ")) << said;
+    EXPECT_TRUE(said.ends_with(". Its log " + file + "-wal is empty and is no longer needed.")) << said;
     EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
     TempDir copy;  // the file alone, without its side files
     std::filesystem::copy_file(path, copy.path() / "alone.mdb");
@@ -450,8 +450,8 @@ TEST(FoldLogIn, AFailureThatIsNoFullDiskNamesNoRoomToFree)
     ASSERT_EQ(db.prompter.messages.size(), 1u);
     const std::string& said = db.prompter.messages[0].text;
     const std::string file = std::filesystem::canonical(db.path()).string();
-    EXPECT_TRUE(said.starts_with("The database " + file + " could not be closed into one file (" +
-                                 db.conn.lastError().message + "). Its latest changes are in " + file + "-wal"))
+    EXPECT_TRUE(said.starts_with("The database " + file + " could not be closed into one file: " +
+                                 db.conn.lastError().message + ". Its latest changes are in " + file + "-wal"))
         << said;
     EXPECT_TRUE(said.ends_with("Open the database again to write them into it.")) << said;
     EXPECT_EQ(said.find("on its disk"), std::string::npos) << said;

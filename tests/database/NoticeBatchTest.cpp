@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -185,7 +187,7 @@ TEST(NoticeBatch, ACommitTheDiskCannotTakeNamesTheNoticesItHeld)
         stored += storeInto(batch, prompter.report(), i);
     batch.commit();
     ASSERT_FALSE(told.empty()) << "the disk never filled";
-    EXPECT_EQ(why, "database or disk is full");
+    EXPECT_EQ(why, std::string("database or disk is full (") + std::strerror(ENOSPC) + ")");
     EXPECT_EQ(batch.lost(), told);
     EXPECT_EQ(batch.reason(), why);
     EXPECT_EQ(told.front(), 11) << "every notice since the last commit";
