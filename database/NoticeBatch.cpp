@@ -62,13 +62,23 @@ bool NoticeBatch::storeOnItsOwn(std::int32_t n, const notice::NoticeRecord& rec,
                                 platform::Report& report)
 {
     const bool ok = storeNtc(rec, m_conn, contour, false, report);
+    endedByEngine();
     if (ok)
         stored(n);
     return ok;
 }
 
+void NoticeBatch::endedByEngine()
+{
+    // An I/O error inside the notice's savepoint rolls the whole batch back with it: what it
+    // held is lost now, and the notices after it begin a batch of their own.
+    if (m_tx && !m_conn.inTransaction())
+        commit();
+}
+
 void NoticeBatch::open()
 {
+    endedByEngine();
     if (!m_tx && !m_conn.inTransaction()) {
         m_tx.emplace(m_conn, db::Transaction::Kind::Write);
         if (!m_tx->active()) {

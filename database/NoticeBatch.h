@@ -64,6 +64,8 @@ public:
 private:
     // Begins the transaction and the run when none is open.
     void open();
+    // A batch the engine rolled back on a failure is lost: `lost` hears of it at once.
+    void endedByEngine();
     // After notice `n` was stored, into the batch or alone; commits a batch that is full or old.
     void stored(std::int32_t n);
     // Stores the notice in a savepoint of its own (storeNtc), into the batch or alone.

@@ -6,6 +6,7 @@
 #include "database/NoticeBatch.h"
 #include "database/NoticeStore.h"
 #include "database/sqlite/Statement.h"
+#include "support/FailingWrites.h"
 #include "support/NoticeDb.h"
 #include "support/NoticeText.h"
 #include "support/SmallFileSystem.h"
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -222,4 +225,79 @@ TEST(NoticeBatch, AChangeThatWaitsForAnAnswerIsAbandonedWhole)
     EXPECT_FALSE(db.conn.inTransaction());
     EXPECT_EQ(db.scalar("SELECT group_concat(long_deg) FROM zel_contour_pt"), "001");
     EXPECT_TRUE(batch.lost().empty());
+}
+
+// The engine fails a write as a failing disk does, wherever it falls in an import's batch: in a
+// run, in the run written again after a refusal, in the refused notice's own savepoint, in a
+// commit. The engine then rolls back the whole batch. No notice stored is ever said lost, and
+// none lost is said stored.
+TEST(NoticeBatch, AWriteTheEngineCannotMakeLosesWhatItSaysAndNothingElse)
+{
+    constexpr int kNotices = 260;
+    const std::vector<int> refused = {5, 120, 121, 230};
+    const auto isRefused = [&refused](int i) { return std::ranges::count(refused, i) > 0; };
+    // One import, the write numbered `failAt` failing (0: none); the writes made by the end of
+    // each notice's store.
+    struct Outcome {
+        std::vector<std::int64_t> writesAfter;  // by notice, from 1
+        bool failed = false;
+    };
+    const auto import = [&](std::int64_t failAt) {
+        Outcome out;
+        testing_support::FailingWrites disk;
+        testing_support::NoticeDb db;
+        refuseHeights(db);
+        std::set<int> said;  // stored, by what store answered
+        std::set<int> lost;
+        platform::Report report;
+        {
+            database::NoticeBatch batch(db.conn, 1h, [&lost](const std::vector<std::int32_t>& n, const std::string&) {
+                lost.insert(n.begin(), n.end());
+            });
+            // Pages spill from a small cache into the log while notices are written, so that the
+            // writes fall inside the notices as well as in the commits.
+            EXPECT_TRUE(db.conn.exec("PRAGMA cache_size = 4"));
+            disk.failWrite(failAt);
+            out.writesAfter.push_back(disk.writes());
+            for (int i = 1; i <= kNotices; ++i) {
+                database::ContourOutcome contour;
+                if (batch.store(i, heightNotice(i, isRefused(i)), contour, report))
+                    said.insert(i);
+                out.writesAfter.push_back(disk.writes());
+            }
+            batch.commit();
+            EXPECT_EQ(std::vector<std::int32_t>(batch.lost().begin(), batch.lost().end()),
+                      std::vector<std::int32_t>(lost.begin(), lost.end()));
+        }
+        out.failed = disk.failed();
+        std::set<int> held;
+        db::Statement st(db.conn, "SELECT CAST(freq_assgn AS INTEGER) - 88000 FROM fmtv_terra");
+        while (st.step() == db::Step::Row)
+            held.insert(int(st.integer(0).value_or(0)));
+        std::set<int> expected;
+        std::ranges::set_difference(said, lost, std::inserter(expected, expected.end()));
+        EXPECT_EQ(held, expected) << "stored but said lost, or said stored but lost";
+        EXPECT_TRUE(std::ranges::includes(said, lost)) << "a notice said lost that was never said stored";
+        for (const int r : refused)
+            EXPECT_FALSE(said.contains(r)) << r;
+        EXPECT_FALSE(db.conn.inTransaction());
+        return out;
+    };
+    const Outcome whole = import(0);
+    ASSERT_FALSE(whole.failed);
+    // Where a write fails: the last write while a refused notice is stored, which is its second
+    // attempt in a savepoint of its own, the first write of that store, and writes spread over
+    // the whole import, commits included.
+    std::set<std::int64_t> failing;
+    for (const int r : refused) {
+        failing.insert(whole.writesAfter[std::size_t(r)]);
+        failing.insert(whole.writesAfter[std::size_t(r) - 1] + 1);
+    }
+    const std::int64_t first = whole.writesAfter.front() + 1, writes = whole.writesAfter.back();
+    for (std::int64_t n = first; n <= writes; n += std::max<std::int64_t>(1, (writes - first) / 40))
+        failing.insert(n);
+    for (const std::int64_t n : failing) {
+        SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes) + " fails");
+        EXPECT_TRUE(import(n).failed);
+    }
 }
