@@ -243,7 +243,7 @@ bool foldLogIn(db::Connection& conn, platform::Report& report)
 
 void reportNotSaved(platform::Report& report, const std::string& reason)
 {
-    report.message("The data was not saved to the database" + (reason.empty() ? std::string() : ": " + reason),
+    report.message(kNotSaved + (reason.empty() ? std::string() : ": " + reason),
                    "Erreur base de données", platform::Icon::Warning);
 }
 
@@ -251,6 +251,22 @@ bool reportDbErr(const db::Connection& conn, const std::string& procedure, platf
 {
     const db::Error& e = conn.lastError();
     notice::reportErr(e.code == 0 ? db::kErrGeneric : e.code, procedure, e.message, report);
+    return false;
+}
+
+bool reportOwnErr(db::Connection& conn, int number, const std::string& procedure, const std::string& description,
+                  platform::Report& report)
+{
+    conn.fail(number, description);
+    notice::reportErr(number, procedure, description, report);
+    return false;
+}
+
+bool reportRefusal(db::Connection& conn, const std::string& text, const std::string& title, platform::Icon icon,
+                   platform::Report& report)
+{
+    conn.fail(db::kErrGeneric, text);
+    report.message(text, title, icon);
     return false;
 }
 

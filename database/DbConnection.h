@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace platform { class Report; }
+namespace platform {
+class Report;
+enum class Icon;
+}
 
 // Opening and closing the notice database, and ending a notice operation.
 namespace database {
@@ -52,6 +55,9 @@ bool closeDB(db::Connection& conn, platform::Report& report);
 /// database stays open. When it cannot (a full disk), says so as closeDB does; false.
 bool foldLogIn(db::Connection& conn, platform::Report& report);
 
+/// What is said of a notice operation that was not saved.
+inline constexpr const char* kNotSaved = "The data was not saved to the database";
+
 /// Says the data of a notice operation was not saved, and why when `reason` says it.
 void reportNotSaved(platform::Report& report, const std::string& reason = {});
 
@@ -71,6 +77,16 @@ bool endNtcTrans(bool ok, Tx& tx, platform::Report& report)
 
 /// Shows the connection's last error through reportErr, titled with the procedure; false.
 bool reportDbErr(const db::Connection& conn, const std::string& procedure, platform::Report& report);
+
+/// Shows the program's own error `number` through reportErr, titled with the procedure, and keeps
+/// it as the connection's last error: why the notice operation was refused; false.
+bool reportOwnErr(db::Connection& conn, int number, const std::string& procedure, const std::string& description,
+                  platform::Report& report);
+
+/// Says why the program refuses a notice, in a message titled `title`, and keeps it as the
+/// connection's last error; false.
+bool reportRefusal(db::Connection& conn, const std::string& text, const std::string& title, platform::Icon icon,
+                   platform::Report& report);
 
 /// Shows the index error of a notice with more sub-areas than the ten contour ids a record
 /// holds, through reportErr titled with the procedure.

@@ -3,7 +3,6 @@
 #include "DbConnection.h"
 #include "database/sqlite/Statement.h"
 #include "notice/ErrorNumbers.h"
-#include "notice/FieldUtils.h"
 #include "platform/Report.h"
 
 #include <limits>
@@ -33,20 +32,14 @@ bool drawKey(const Counter& c, std::int32_t& key, db::Connection& conn, platform
     }
     if (step == db::Step::Failed)
         return reportDbErr(conn, c.procedure, report);
-    if (rows != 1) {
-        report.message(c.warning, "Error Reading the database", platform::Icon::Warning);
-        return false;
-    }
-    if (isNull || !value) {
-        notice::reportErr(isNull ? notice::kErrInvalidNull : notice::kErrTypeMismatch, c.procedure,
-                          isNull ? "Invalid use of Null" : "Type mismatch", report);
-        return false;
-    }
+    if (rows != 1)
+        return reportRefusal(conn, c.warning, "Error Reading the database", platform::Icon::Warning, report);
+    if (isNull || !value)
+        return reportOwnErr(conn, isNull ? notice::kErrInvalidNull : notice::kErrTypeMismatch, c.procedure,
+                            isNull ? "Invalid use of Null" : "Type mismatch", report);
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    if (*value >= kMax || *value < std::numeric_limits<std::int32_t>::min()) {
-        notice::reportErr(notice::kErrOverflow, c.procedure, "Overflow", report);
-        return false;
-    }
+    if (*value >= kMax || *value < std::numeric_limits<std::int32_t>::min())
+        return reportOwnErr(conn, notice::kErrOverflow, c.procedure, "Overflow", report);
     db::Statement write(conn, std::string("UPDATE Fmtv_keys SET ") + c.column + " = ?");
     if (!write.bind(1, *value + 1).run())
         return reportDbErr(conn, c.procedure, report);

@@ -1,5 +1,6 @@
 #include "Lookups.h"
 
+#include "DbConnection.h"
 #include "database/sqlite/Connection.h"
 #include "database/sqlite/Statement.h"
 #include "notice/ErrorNumbers.h"
@@ -185,8 +186,8 @@ Lookup findContour(std::int16_t contourId, const std::string& ctry, const std::s
         return Lookup::NotFound;
     }
     if (rows > 1) {
-        report.message("Problem : Contour ID is not unique !! Please consult the adminstrator", platform::kAppTitle,
-                         platform::Icon::None);
+        reportRefusal(conn, "Problem : Contour ID is not unique !! Please consult the adminstrator",
+                      platform::kAppTitle, platform::Icon::None, report);
         abort = true;
         return Lookup::NotFound;
     }

@@ -26,7 +26,21 @@ NoticeBatch::~NoticeBatch()
 }
 
 bool NoticeBatch::store(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour,
-                        platform::Report& report)
+                        platform::Report& report, std::string& why)
+{
+    // Every refusal keeps its reason as the connection's last error.
+    m_conn.clearError();
+    why.clear();
+    if (attempt(n, rec, contour, report))
+        return true;
+    why = m_conn.lastError().message;
+    if (why.empty())
+        why = kNotSaved;
+    return false;
+}
+
+bool NoticeBatch::attempt(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour,
+                          platform::Report& report)
 {
     if (notice::isContour(rec.notice_typ))
         commit();

@@ -46,8 +46,9 @@ public:
 
     /// Stores notice `n` into the batch, or alone: a contour notice, which may ask about a
     /// stored contour, after the batch is committed. What storing has to say goes to `report`,
-    /// once, as storeNtc says it. True when the notice was stored.
-    bool store(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour, platform::Report& report);
+    /// once, as storeNtc says it. True when the notice was stored; else `why` says why.
+    bool store(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour, platform::Report& report,
+               std::string& why);
     /// Commits the notices held. A batch the engine rolled back on a failure, or that cannot
     /// commit, is lost: `lost` hears which notices it held.
     void commit();
@@ -62,6 +63,8 @@ public:
     std::int32_t last() const { return m_last; }
 
 private:
+    // Stores the notice, as store says; the connection's last error says why it was refused.
+    bool attempt(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour, platform::Report& report);
     // Begins the transaction and the run when none is open.
     void open();
     // A batch the engine rolled back on a failure is lost: `lost` hears of it at once.

@@ -21,35 +21,40 @@ namespace {
 using notice::NoticeRecord;
 
 // A count or id as the 16-bit number it is stored by; an overflow is reported.
-bool toInt16(const std::string& text, std::int16_t& out, const char* procedure, platform::Report& report)
+bool toInt16(const std::string& text, std::int16_t& out, const char* procedure, db::Connection& conn,
+             platform::Report& report)
 {
     const auto value = leadingInt16(text);
-    if (!value) {
-        notice::reportErr(notice::kErrOverflow, procedure, "Overflow", report);
-        return false;
-    }
+    if (!value)
+        return reportOwnErr(conn, notice::kErrOverflow, procedure, "Overflow", report);
     out = *value;
     return true;
 }
 
-// Writes points 0 to count - 1 of the contour; true when the last written one was.
+// Writes points 0 to count - 1 of the contour; true when the last written one was. A contour
+// without any test point among them is refused, saying so.
 bool writePoints(const NoticeRecord& rec, std::int32_t contourkey, std::int16_t count, const char* procedure,
                  db::Connection& conn, platform::Report& report)
 {
     const std::vector<notice::FlaggedPair>& points = rec.zel.contour.points;
-    if (count > std::int16_t(points.size())) {
-        notice::reportErr(notice::kErrSubscript, procedure, "Subscript out of range", report);
-        return false;
-    }
-    bool result = false;
+    if (count > std::int16_t(points.size()))
+        return reportOwnErr(conn, notice::kErrSubscript, procedure, "Subscript out of range", report);
+    bool written = false;
     for (std::int16_t i = 0; i < count; ++i) {
         if (!points[std::size_t(i)].flag)
             continue;
-        result = writeContourPoint(contourkey, points[std::size_t(i)], i, conn, report);
-        if (!result)
-            break;
+        if (!writeContourPoint(contourkey, points[std::size_t(i)], i, conn, report))
+            return false;
+        written = true;
     }
-    return result;
+    if (written)
+        return true;
+    const notice::Contour& c = rec.zel.contour;
+    return reportRefusal(conn,
+                         "The contour " + c.contour_id + " has no test point: " +
+                             (count > 0 ? "none of its " + c.nb_test_pts + " (zel_nb_test_pts) is given in a <POINT>"
+                                        : "zel_nb_test_pts is " + (c.nb_test_pts.empty() ? "empty" : c.nb_test_pts)),
+                         procedure, platform::Icon::Warning, report);
 }
 
 // The stored contour of an id for the notice's country and administration. False when the
@@ -131,7 +136,7 @@ bool addZEL04SubArea(const NoticeRecord& rec, std::int32_t allotkey, db::Connect
     static constexpr const char* kProc = "addZEL04SubArea";
     const auto& ids = rec.zel.allotment.contour_id;
     std::int16_t count = 0;
-    if (!toInt16(rec.zel.allotment.nb_sub_areas, count, kProc, report))
+    if (!toInt16(rec.zel.allotment.nb_sub_areas, count, kProc, conn, report))
         return false;
     const std::int16_t slots = std::min(count, std::int16_t(ids.size()));
     bool any = false;
@@ -141,7 +146,7 @@ bool addZEL04SubArea(const NoticeRecord& rec, std::int32_t allotkey, db::Connect
             continue;
         any = true;
         std::int16_t contourId = 0;
-        if (!toInt16(id, contourId, kProc, report))
+        if (!toInt16(id, contourId, kProc, conn, report))
             return false;
         StoredContour stored;
         if (!lookUpContour(rec, contourId, 0, kProc, conn, report, stored))
@@ -164,7 +169,10 @@ bool addZEL04SubArea(const NoticeRecord& rec, std::int32_t allotkey, db::Connect
     // A count beyond the ten ids ends the sub-areas there; the ten stand.
     if (count > slots)
         reportTooManySubAreas(kProc, report);
-    return any;
+    return any || reportRefusal(conn,
+                                "The allotment gives no contour id (zel_contour_id) for its sub-areas: "
+                                "zel_nb_sub_areas is " + rec.zel.allotment.nb_sub_areas,
+                                kProc, platform::Icon::Warning, report);
 }
 
 bool addZEL04Contour(const NoticeRecord& rec, db::Connection& conn, ContourOutcome& outcome, bool forceNew,
@@ -175,7 +183,7 @@ bool addZEL04Contour(const NoticeRecord& rec, db::Connection& conn, ContourOutco
         return addNewContour(rec, conn, report);
     const notice::Contour& c = rec.zel.contour;
     std::int16_t contourId = 0, newPoints = 0;
-    if (!toInt16(c.contour_id, contourId, kProc, report) || !toInt16(c.nb_test_pts, newPoints, kProc, report))
+    if (!toInt16(c.contour_id, contourId, kProc, conn, report) || !toInt16(c.nb_test_pts, newPoints, kProc, conn, report))
         return false;
     StoredContour stored;
     if (!lookUpContour(rec, contourId, newPoints, kProc, conn, report, stored))
@@ -205,7 +213,7 @@ bool addNewContour(const NoticeRecord& rec, db::Connection& conn, platform::Repo
     static constexpr const char* kProc = "addNewContour";
     const notice::Contour& c = rec.zel.contour;
     std::int16_t count = 0;
-    if (!toInt16(c.nb_test_pts, count, kProc, report))
+    if (!toInt16(c.nb_test_pts, count, kProc, conn, report))
         return false;
     std::int32_t contourkey = 0;
     if (!writeContourKeyTable(contourkey, conn, report))
@@ -246,22 +254,18 @@ bool updateZEL04Contour(const NoticeRecord& rec, std::int32_t contourkey, db::Co
     static constexpr const char* kProc = "updateZEL04Contour";
     const notice::Contour& c = rec.zel.contour;
     std::int16_t count = 0;
-    if (!toInt16(c.nb_test_pts, count, kProc, report))
+    if (!toInt16(c.nb_test_pts, count, kProc, conn, report))
         return false;
     // Refuse a record whose point list is shorter than its count before anything is written.
-    if (count > std::int16_t(c.points.size())) {
-        notice::reportErr(notice::kErrSubscript, kProc, "Subscript out of range", report);
-        return false;
-    }
+    if (count > std::int16_t(c.points.size()))
+        return reportOwnErr(conn, notice::kErrSubscript, kProc, "Subscript out of range", report);
     db::Statement rows(conn, "SELECT count(*) FROM zel_contour WHERE contourkey = ?");
     rows.bind(1, std::int64_t(contourkey));
     if (rows.step() != db::Step::Row)
         return reportDbErr(conn, kProc, report);
-    if (rows.integer(0) != 1) {
-        report.message("updateZEL04Contour: The sub area unique. Please consult the administrator!",
-                         "Update Error", platform::Icon::Warning);
-        return false;
-    }
+    if (rows.integer(0) != 1)
+        return reportRefusal(conn, "updateZEL04Contour: The sub area unique. Please consult the administrator!",
+                             "Update Error", platform::Icon::Warning, report);
     if (!db::RowWriter::update(conn, "zel_contour", "contourkey", contourkey)
              .setIfNotEmpty("contour_id", c.contour_id)
              .setIfNotEmpty("ctry", rec.ctry)

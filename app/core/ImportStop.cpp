@@ -49,7 +49,10 @@ std::string ImportStop::line(const std::string& database, bool replaced,
         replaced ? "it replaced the earlier " + std::filesystem::path(database).filename().string() + "; " : "";
     return "The import into " + database + " was stopped because the program was ended: " + earlier +
            "the notices of the file from No " + std::to_string(m_at) + " on were not stored" +
-           (notStored.empty() ? std::string() : ", nor were notices " + noticeRuns(notStored)) + ".";
+           (notStored.empty() ? std::string()
+                              : (notStored.size() == 1 ? ", nor was notice " : ", nor were notices ") +
+                                    noticeRuns(notStored)) +
+           ".";
 }
 
 void ImportStop::tell(const platform::Message& m)

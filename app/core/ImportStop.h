@@ -23,8 +23,10 @@ std::string noticeRuns(std::vector<std::int32_t> numbers);
 // display gone at a box) reaches it through the hook this puts where the options say.
 class ImportStop {
 public:
-    /// What the import is doing, which decides where an exit stops it.
-    enum class Step { Reading, Storing, Closing };
+    /// What the import is doing, which decides where an exit stops it: reading the file (a
+    /// question about the notice read), storing a notice (a question inside its store), telling
+    /// what storing said (the notice dealt with), closing after the last notice.
+    enum class Step { Reading, Storing, Telling, Closing };
 
     ImportStop(const ImportOptions& options, platform::Prompter& prompter);
     /// Puts back what the options' hook held before.

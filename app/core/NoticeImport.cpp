@@ -15,6 +15,7 @@
 #include "platform/Report.h"
 #include "platform/SystemInfo.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <system_error>
@@ -120,16 +121,17 @@ public:
         m_batch.commit();
         ImportResult result;
         result.opened = true;
-        result.notStored = m_stop.stopped() ? int(notStoredNumbers().size()) : tellNotStored();
         reportHeadRefusals();
         if (m_stop.stopped()) {
             result.stopped = stopLine();
             m_report.line(result.stopped);
-        } else {
-            tellReadFailure();
         }
-        tellAttributesNotKept();
         m_reader.close();
+        keepReport();
+        result.notStored = m_stop.stopped() ? int(m_notStored.size()) : tellNotStored();
+        if (!m_stop.stopped())
+            tellReadFailure();
+        tellAttributesNotKept();
         finishReport(!m_stop.stopped());
         return result;
     }
@@ -168,13 +170,21 @@ private:
         }
     }
 
-    // Stores the record into the batch; a notice the engine refuses is kept with the engine's
-    // reason. A contour notice may ask about an existing contour, so it is stored on its own; a
-    // question that the end closed stops the import at its notice, which is not stored. What
-    // storing has to say is told once the batch is committed, each message asking anew whether
-    // the program is being ended.
-    bool store(database::ContourOutcome& contour)
+    // What storing a notice came to. What it has to say waits until the report holds the
+    // notice's lines, so that an end of the program at its first box leaves the same report as
+    // an end anywhere else.
+    struct Storing {
+        bool stored = false;
+        std::string why;  // why it was not stored
+        std::vector<platform::Message> said;
+    };
+
+    // Stores the record into the batch; a notice refused is kept with its reason. A contour
+    // notice may ask about an existing contour, so it is stored on its own; a question that the
+    // end closed stops the import at its notice, which is not stored.
+    Storing store(database::ContourOutcome& contour)
     {
+        Storing s;
         bool unanswered = false;
         platform::Report held(nullptr, [this, &unanswered](const std::string& text, const std::string& title) {
             const std::optional<bool> answer = m_stop.ask(text, title);
@@ -182,38 +192,51 @@ private:
             return answer.value_or(false);
         });
         m_stop.now(Step::Storing);
-        const bool stored = m_batch.store(m_number, *m_current, contour, held);
-        if (!held.messages().empty())
+        s.stored = m_batch.store(m_number, *m_current, contour, held, s.why);
+        s.said = held.messages();
+        if (!s.said.empty())
             m_batch.commit();
-        for (const platform::Message& m : held.messages())
-            m_stop.tell(m);
-        m_stop.now(Step::Reading);
+        m_stop.now(Step::Telling);
         if (unanswered) {
             m_stop.stopAt(m_number);
-            return false;
+            s.stored = false;
+        } else if (!s.stored) {
+            m_notStored.push_back({m_number, s.why});
         }
-        if (!stored) {
-            m_failed.push_back(m_number);
-            m_failure = m_state.dbConnection.lastError().message;
-        }
-        return stored;
+        return s;
     }
+
+    // Tells what storing had to say, each message asking anew whether the program is being ended.
+    void tellStored(const Storing& s)
+    {
+        for (const platform::Message& m : s.said)
+            m_stop.tell(m);
+        m_stop.now(Step::Reading);
+    }
+
+    static std::string notStored(const std::string& why) { return " - not stored (" + why + ")"; }
 
     // A notice without a duplicate, or whose look-up could not be made.
     void storeUnique(const std::string& n, Lookup lookup)
     {
         database::ContourOutcome contour{0, m_state.overwrittenContourKey};
         const std::string checkError = lookup == Lookup::Failed ? m_state.dbConnection.lastError().message : "";
-        const bool stored = store(contour);
-        if (m_stop.stopped())
-            return;
+        const Storing s = store(contour);
+        if (!m_stop.stopped())
+            reportStored(n, lookup, checkError, s, contour);
+        tellStored(s);
+    }
+
+    void reportStored(const std::string& n, Lookup lookup, const std::string& checkError, const Storing& s,
+                      const database::ContourOutcome& contour)
+    {
         m_state.overwrittenContourKey = contour.overwrittenContourKey;
         if (lookup == Lookup::Failed) {
             m_report.line(fileNotice(n) + " - the duplicate check failed (" + checkError + "); " +
-                          (stored ? "stored without it" : "not stored"));
+                          (s.stored ? std::string("stored without it") : "not stored (" + s.why + ")"));
             m_report.line(" ");
-        } else if (!stored) {
-            m_report.line(fileNotice(n) + " - not stored");
+        } else if (!s.stored) {
+            m_report.line(fileNotice(n) + notStored(s.why));
             m_report.line(" ");
         } else if (lookup == Lookup::NotChecked) {
             m_report.line(fileNotice(n) + " - the duplicate check could not be made");
@@ -258,58 +281,60 @@ private:
             return;
         }
         database::ContourOutcome contour{0, m_state.overwrittenContourKey};
-        const bool stored = store(contour);
-        if (m_stop.stopped())
-            return;
-        if (!byPlace)
-            m_report.line("In Assign/Allot database : RecordIndex : " +
-                          (lastKnown ? printed(std::int64_t(lastKey) + 1) : std::string(" ? ")) +
-                          " and RecordIndex : " + printed(found) + (stored ? "" : " - not stored"));
-        else if (!stored)
-            m_report.line(fileNotice(n) + " - not stored");
-        m_report.line(" ");
+        const Storing s = store(contour);
+        if (!m_stop.stopped()) {
+            if (!byPlace)
+                m_report.line("In Assign/Allot database : RecordIndex : " +
+                              (lastKnown ? printed(std::int64_t(lastKey) + 1) : std::string(" ? ")) +
+                              " and RecordIndex : " + printed(found) + (s.stored ? "" : notStored(s.why)));
+            else if (!s.stored)
+                m_report.line(fileNotice(n) + notStored(s.why));
+            m_report.line(" ");
+        }
+        tellStored(s);
     }
 
     // A batch that could not commit: its notices go into the report.
     void reportLost(const std::vector<std::int32_t>& notices, const std::string& reason)
     {
         m_report.line(fileNotice(std::to_string(notices.front())) + " to " + std::to_string(notices.back()) +
-                      " - not stored (" + reason + ")");
+                      notStored(reason));
         m_report.line(" ");
+        for (const std::int32_t n : notices)
+            m_notStored.push_back({n, reason});
     }
 
     // The notices not stored, by their number in the file.
     std::vector<std::int32_t> notStoredNumbers() const
     {
-        std::vector<std::int32_t> notStored = m_failed;
-        notStored.insert(notStored.end(), m_batch.lost().begin(), m_batch.lost().end());
-        return notStored;
+        std::vector<std::int32_t> numbers;
+        for (const NotStored& n : m_notStored)
+            numbers.push_back(n.number);
+        return numbers;
     }
 
     std::string stopLine() const { return m_stop.line(m_state.dbFileName, m_replaced, notStoredNumbers()); }
 
     // At an exit that never returns here, from a box about notice m_number: the import stops
     // as at a signal. A notice at its question is not stored (a question inside its store holds
-    // its change open); after a message about its store the stop names the next one, as the loop
-    // would. After the last notice what is left to say goes where the options say.
+    // its change open); after a message about its store, whose lines the report holds, the stop
+    // names the next one, as the loop would. After the last notice what is left to say goes
+    // where the options say.
     std::string stopAtExit()
     {
         if (m_stop.step() == Step::Closing) {
             m_stop.exiting();
             m_stop.tellBoxUp();
-            if (!m_report.finished())
+            if (!m_reportShown)
                 finishReport(true);
             return {};
         }
-        const bool storing = m_stop.step() == Step::Storing;
-        const bool asked = m_state.dbConnection.inTransaction() || !storing;
+        const bool told = m_stop.step() == Step::Telling;
         m_batch.abandonOpenChange();
-        if (storing && !asked && m_batch.last() != m_number)
-            m_failed.push_back(m_number);  // what its message says
         notice::NoticeRead next;
-        if (asked)
+        if (!told)
             m_stop.stopAt(m_number);
-        else if (m_reader.readNextNotice(m_current, next))
+        else if (!m_stop.stopped() && m_reader.readNextNotice(m_current, next))
             m_stop.stopAt(next.number);
         reportHeadRefusals();
         const std::string stopped = m_stop.stopped() ? stopLine() : std::string();
@@ -320,17 +345,33 @@ private:
         return stopped;
     }
 
-    // How many notices were not stored, and which, by their number in the file.
+    // How many notices were not stored, which, by their number in the file, and why.
     int tellNotStored()
     {
-        const std::vector<std::int32_t> notStored = notStoredNumbers();
-        if (!notStored.empty())
-            tell(std::to_string(notStored.size()) + " of the " + std::to_string(m_notices) +
-                     " notices of the file were not stored in " + m_state.dbFileName + ": " +
-                     (m_batch.lost().empty() ? m_failure : m_batch.reason()) +
-                     ". Notices not stored, by their number in the file: " + noticeRuns(notStored) + ".",
+        const std::vector<std::int32_t> numbers = notStoredNumbers();
+        if (!numbers.empty())
+            tell(std::to_string(numbers.size()) + " of the " + std::to_string(m_notices) +
+                     " notices of the file were not stored in " + m_state.dbFileName + whyNotStored() +
+                     ". Notices not stored, by their number in the file: " + noticeRuns(numbers) + ".",
                  platform::kAppTitle, platform::Icon::Warning);
-        return int(notStored.size());
+        return int(numbers.size());
+    }
+
+    // The reason shared by every notice not stored; else where each one's reason is.
+    std::string whyNotStored() const
+    {
+        std::vector<std::string> reasons;
+        for (const NotStored& n : m_notStored)
+            if (std::find(reasons.begin(), reasons.end(), n.why) == reasons.end())
+                reasons.push_back(n.why);
+        if (reasons.size() == 1)
+            return ": " + reasons.front();
+        if (m_kept == DuplicateReport::Kept::Kept)
+            return "; the report " + m_report.path() + " says why for each";
+        std::string all;
+        for (const std::string& r : reasons)
+            all += (all.empty() ? "" : "; ") + r;
+        return ", for these reasons: " + all;
     }
 
     void tellReadFailure()
@@ -360,14 +401,21 @@ private:
         m_stop.tell(platform::Message{0, text, title, icon});
     }
 
-    // Keeps a report that has something to say and shows it when `show`.
+    // Puts a report that has something to say in its place, once.
+    void keepReport()
+    {
+        if (!m_report.finished())
+            m_kept = m_report.keep(m_keepError);
+    }
+
+    // Keeps the report and shows it when `show`, or says why it could not be kept.
     void finishReport(bool show)
     {
-        std::string error;
-        const DuplicateReport::Kept kept = m_report.keep(error);
-        if (kept == DuplicateReport::Kept::Failed && show)
-            tell(error, platform::kAppTitle, platform::Icon::Warning);
-        if (kept != DuplicateReport::Kept::Kept || !show)
+        keepReport();
+        m_reportShown = true;
+        if (m_kept == DuplicateReport::Kept::Failed && show)
+            tell(m_keepError, platform::kAppTitle, platform::Icon::Warning);
+        if (m_kept != DuplicateReport::Kept::Kept || !show)
             return;
         // No viewer is started for a program that is being ended; one that fails does so after
         // the import has returned.
@@ -392,6 +440,9 @@ private:
     std::string m_today;
     std::string m_user;
     DuplicateReport m_report;
+    DuplicateReport::Kept m_kept = DuplicateReport::Kept::Nothing;
+    std::string m_keepError;  // why the report could not be kept
+    bool m_reportShown = false;
     database::NoticeBatch m_batch{m_state.dbConnection, m_options.batchTime,
                                   [this](const std::vector<std::int32_t>& notices, const std::string& reason) {
                                       reportLost(notices, reason);
@@ -399,8 +450,11 @@ private:
     std::size_t m_headReported = 0;
     int m_notices = 0;
     std::int32_t m_number = 0;  // the notice under way, by its number in the file
-    std::vector<std::int32_t> m_failed;  // notices the engine refused one by one
-    std::string m_failure;
+    struct NotStored {
+        std::int32_t number;
+        std::string why;
+    };
+    std::vector<NotStored> m_notStored;  // refused one by one, or lost with their batch
 };
 
 }  // namespace

@@ -174,23 +174,78 @@ TEST(Import, RefusedLinesAndCutNoticesAreReported)
     EXPECT_EQ(f.prompter.viewed.size(), 1u);
 }
 
-TEST(Import, ANoticeThatCannotBeStoredIsReported)
+// Each notice that is not stored has its own reason in the report, whoever refused it: the
+// engine, or the program itself, which said nothing of some of them. The closing message gives
+// the reason that every such notice shares; for notices refused for reasons of their own, it
+// points to the report.
+TEST(Import, EachNoticeNotStoredSaysWhy)
 {
+    struct Kind {
+        const char* name;
+        std::string body;
+        const char* why;  // what the report and the closing message say of it
+        const char* box;  // the title of the box that says it
+    };
+    const Kind kinds[] = {
+        {"a frequency that is no number", "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98,5\n",
+         "cannot store TEXT value in REAL column fmtv_terra.freq_assgn", "writeToFMTVTerraTable"},
+        {"a sub-area's contour id beyond 16 bits",
+         "t_notice_type = DT2\nt_action = ADD\nt_adm_ref_id = A1\nt_ctry = F\nzel_allot_name = a\n"
+         "zel_nb_sub_areas = 1\nzel_contour_id = 99999\n",
+         "Overflow", "addZEL04SubArea"},
+        {"sub-areas without a contour id",
+         "t_notice_type = DT2\nt_action = ADD\nt_adm_ref_id = A2\nt_ctry = F\nzel_allot_name = a\n"
+         "zel_nb_sub_areas = 2\n",
+         "The allotment gives no contour id (zel_contour_id) for its sub-areas: zel_nb_sub_areas is 2",
+         "addZEL04SubArea"},
+        {"a contour without test points", "t_notice_type = DA1\nzel_contour_id = 5\nzel_nb_test_pts = 0\n",
+         "The contour 5 has no test point: zel_nb_test_pts is 0", "addNewContour"},
+        {"a contour whose test points are not given", "t_notice_type = DA1\nzel_contour_id = 6\nzel_nb_test_pts = 2\n",
+         "The contour 6 has no test point: none of its 2 (zel_nb_test_pts) is given in a <POINT>", "addNewContour"},
+    };
+    const auto lineOf = [](int n, const std::string& why) {
+        return "Input text file : Notice No : " + std::to_string(n) + " - not stored (" + why + ")";
+    };
+    // Each kind alone between two notices that are stored: its reason everywhere.
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        ImportFixture f;
+        ASSERT_TRUE(f.import("one.txt", noticeFile({kSound, k.body, kTelevision})));
+        EXPECT_EQ(f.scalar("SELECT count(*) FROM fmtv_terra"), "2");
+        EXPECT_EQ(reportBody(f.reports().at(0)), (std::vector<std::string>{lineOf(2, k.why), " "}));
+        ASSERT_EQ(f.prompter.messages.size(), 3u);
+        EXPECT_EQ(f.prompter.messages[0].title, k.box);
+        EXPECT_NE(f.prompter.messages[0].text.find(k.why), std::string::npos) << f.prompter.messages[0].text;
+        EXPECT_EQ(f.prompter.messages[1].text, "The data was not saved to the database");
+        EXPECT_EQ(f.prompter.messages[2].text, "1 of the 3 notices of the file were not stored in " +
+                                                   (f.dir.path() / "one.mdb").string() + ": " + k.why +
+                                                   ". Notices not stored, by their number in the file: 2.");
+    }
+    // All of them, and the first once more: each its own reason in the report, and a closing
+    // message that gives none of them for all.
     ImportFixture f;
-    const std::string comma = "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98,5\n";
-    const std::string noPoints = "t_notice_type = DA1\nzel_contour_id = 5\nzel_nb_test_pts = 0\n";
-    ASSERT_TRUE(f.import("odd.txt", noticeFile({comma, noPoints, kSound})));
-    EXPECT_EQ(f.scalar("SELECT count(*) FROM fmtv_terra"), "1");
-    EXPECT_EQ(reportBody(f.reports().at(0)),
-              (std::vector<std::string>{"Input text file : Notice No : 1 - not stored", " ",
-                                        "Input text file : Notice No : 2 - not stored", " "}));
-    ASSERT_GE(f.prompter.messages.size(), 2u);
-    EXPECT_EQ(f.prompter.messages[f.prompter.messages.size() - 2].text, "The data was not saved to the database");
-    // Said once more, on its own, after the notices: how many were not stored, and why.
+    std::vector<std::string> bodies{kSound};
+    std::vector<std::string> lines;
+    for (const Kind& k : kinds) {
+        bodies.push_back(k.body);
+        lines.push_back(lineOf(int(bodies.size()), k.why));
+        lines.push_back(" ");
+    }
+    bodies.push_back(kinds[0].body);
+    lines.push_back(lineOf(int(bodies.size()), kinds[0].why));
+    lines.push_back(" ");
+    ASSERT_TRUE(f.import("all.txt", noticeFile(bodies)));
+    const std::vector<std::string> reports = f.reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reportBody(reports[0]), lines);
+    std::string report;
+    for (const auto& entry : std::filesystem::directory_iterator(f.dir.path()))
+        if (entry.path().filename().string().starts_with("all_duplicat_report_"))
+            report = entry.path().string();
     EXPECT_EQ(f.prompter.messages.back().text,
-              "2 of the 3 notices of the file were not stored in " + (f.dir.path() / "odd.mdb").string() +
-                  ": cannot store TEXT value in REAL column fmtv_terra.freq_assgn. Notices not stored, by their "
-                  "number in the file: 1, 2.");
+              "6 of the 7 notices of the file were not stored in " + (f.dir.path() / "all.mdb").string() +
+                  "; the report " + report + " says why for each. Notices not stored, by their number in the file: "
+                  "2 to 7.");
 }
 
 TEST(Import, NamesFollowTheChosenFile)
@@ -589,7 +644,7 @@ TEST(Import, ANoticeFailingInTheMiddleOfABatchLeavesTheOthersStored)
     EXPECT_EQ(f.scalar("SELECT count(*) FROM fmtv_ant_hgt"), "4");
     EXPECT_EQ(f.scalar("SELECT terrakey FROM Fmtv_keys"), "5");
     EXPECT_EQ(reportBody(f.reports().at(0)),
-              (std::vector<std::string>{"Input text file : Notice No : 3 - not stored", " "}));
+              (std::vector<std::string>{"Input text file : Notice No : 3 - not stored (refused)", " "}));
     ASSERT_GE(f.prompter.messages.size(), 2u);
     EXPECT_EQ(f.prompter.messages[f.prompter.messages.size() - 2].text, "The data was not saved to the database");
     EXPECT_EQ(f.prompter.messages.back().text,
@@ -635,12 +690,13 @@ TEST(Import, TheClosingMessageNamesEachNoticeNotStored)
     struct Row {
         const char* file;  // one letter per notice
         const char* named;
+        const char* why;   // the reason all share, else "" for the report's
     };
     const Row rows[] = {
-        {".R.", "2"},
-        {"RR.R..U.R", "1, 2, 4 to 7, 9"},
-        {"...U.", "1 to 4"},
-        {".U..R..U", "1, 2, 5 to 8"},
+        {".R.", "2", "refused"},
+        {"RR.R..U.R", "1, 2, 4 to 7, 9", ""},
+        {"...U.", "1 to 4", "undone"},
+        {".U..R..U", "1, 2, 5 to 8", ""},
     };
     int imports = 0;
     for (const Row& r : rows) {
@@ -670,8 +726,9 @@ TEST(Import, TheClosingMessageNamesEachNoticeNotStored)
 
         ASSERT_FALSE(f.prompter.messages.empty());
         const std::string text = f.prompter.messages.back().text;
+        const std::string why = *r.why ? ": " + std::string(r.why) : "; the report ";
         EXPECT_TRUE(text.starts_with(std::to_string(missing.size()) + " of the " + std::to_string(notices.size()) +
-                                     " notices of the file were not stored in " + f.state.dbFileName + ": "))
+                                     " notices of the file were not stored in " + f.state.dbFileName + why))
             << text;
         const std::string lead = ". Notices not stored, by their number in the file: ";
         const std::size_t at = text.rfind(lead);

@@ -326,10 +326,10 @@ std::string closingMessage(RunningProgram& run, const std::set<std::string>& sho
 
 // The program is ended while the import's closing message is up, after its last notice: the
 // rest of what it would show (the report in the viewer, or where the report is when no viewer
-// is found; on a full disk, that the report cannot be written) goes to standard error with the
-// closing message that nobody read, nothing more is asked, and the program ends, leaving the
-// database alone and the report. On a full disk the database's log may stay beside it, and then
-// standard error says so. The display going away ends it the same way. So does an end while
+// is found) goes to standard error with the closing message that nobody read, nothing more is
+// asked, and the program ends, leaving the database alone and the report, which was in its place
+// before the closing message came. A disk that fills while the message is up may keep the
+// database's log beside it, and then standard error says so. The display going away ends it the same way. So does an end while
 // the message that no viewer shows the report is up, when every notice was stored.
 TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
 {
@@ -415,23 +415,17 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
         for (const std::string& name : files)
             if (name.starts_with("batch_duplicat_report_") && name.ends_with(".txt"))
                 report = (folder / name).string();
-        if (c.fullDisk) {
-            EXPECT_TRUE(report.empty()) << "no room for the report";
-            EXPECT_NE(output.find(std::string(platform::kAppTitle) + ": Cannot write " +
-                                  (folder / "batch_duplicat_report_").string()),
-                      std::string::npos)
-                << output;
-        } else {
-            ASSERT_FALSE(report.empty()) << run.said();
-            EXPECT_NE(readFile(report).find(c.noViewer ? "Input text file : Notice No : 1 - the duplicate check could "
-                                                         "not be made\r\n"
-                                                       : "Input text file : Notice No : 1 - not stored\r\n"),
-                      std::string::npos);
-            EXPECT_NE(output.find(std::string("Information: ") + (c.noViewer ? "Cannot find Notepad.exe. " : "") +
-                                  "The duplicate report cannot be shown, but is available on " + report + "\n"),
-                      std::string::npos)
-                << output;
-        }
+        // The report is in its place before the closing message is shown.
+        ASSERT_FALSE(report.empty()) << run.said();
+        EXPECT_NE(readFile(report).find(c.noViewer ? "Input text file : Notice No : 1 - the duplicate check could "
+                                                     "not be made\r\n"
+                                                   : "Input text file : Notice No : 1 - not stored (cannot store "
+                                                     "TEXT value in REAL column fmtv_terra.freq_assgn)\r\n"),
+                  std::string::npos);
+        EXPECT_NE(output.find(std::string("Information: ") + (c.noViewer ? "Cannot find Notepad.exe. " : "") +
+                              "The duplicate report cannot be shown, but is available on " + report + "\n"),
+                  std::string::npos)
+            << output;
         // The log stays only on the full disk, as standard error says.
         const bool logKept = output.find("could not be closed into one file") != std::string::npos;
         EXPECT_EQ(logKept, c.fullDisk && files.count("batch.mdb-wal")) << output;
@@ -576,7 +570,7 @@ TEST(SessionEnd, TheDisplayGoingAwayAtAnImportsBoxEndsItAsASignalDoes)
                           Case{"a message about a notice stored", Box::Stored, "SELECT count(*) FROM zel_sub_area",
                                "10", ""},
                           Case{"a message about a notice refused", Box::Refused, "SELECT count(*) FROM zel_contour",
-                               "0", ", nor were notices 1"}}) {
+                               "0", ", nor was notice 1"}}) {
         SCOPED_TRACE(c.name);
         ImportShowingABox import(c.box);
         const std::string before = c.box == Box::Replace ? readFile(import.mdb) : std::string();
@@ -608,16 +602,21 @@ TEST(SessionEnd, TheDisplayGoingAwayAtAnImportsBoxEndsItAsASignalDoes)
 // A notice the database refuses (a frequency with a comma) shows two boxes in a row: the engine's
 // error titled with the procedure, then that the data was not saved. The end of the program at
 // the first closes it and shows nothing more: the program ends at once, the stop line on standard
-// error, the whole report beside the database, which stands alone.
+// error, the whole report beside the database, which stands alone. Every way of ending it leaves
+// the same report, which names the refused notice with its reason.
 TEST(SessionEnd, TheEndAtTheFirstOfTwoBoxesAboutANoticeAsksNothingMore)
 {
+    enum class End { Signal, Logout, Display };
     struct Case {
         const char* name;
-        int signal;  // 0 for a logout
+        End end;
+        int signal;
     };
     if (!haveDesktopTools())
         GTEST_SKIP() << kNoDesktopTools;
-    for (const Case& c : {Case{"SIGTERM", SIGTERM}, Case{"SIGHUP", SIGHUP}, Case{"a logout", 0}}) {
+    std::string firstReport;  // the first end's, without the line of its date
+    for (const Case& c : {Case{"SIGTERM", End::Signal, SIGTERM}, Case{"SIGHUP", End::Signal, SIGHUP},
+                          Case{"a logout", End::Logout, 0}, Case{"the display going away", End::Display, 0}}) {
         SCOPED_TRACE(c.name);
         TempDir folder;
         const fs::path text = folder.path() / "batch.txt";
@@ -628,7 +627,7 @@ TEST(SessionEnd, TheEndAtTheFirstOfTwoBoxesAboutANoticeAsksNothingMore)
         std::ofstream(text, std::ios::binary) << testing_support::noticeFile(bodies);
 
         testing_support::SessionManager manager;
-        const bool logout = c.signal == 0;
+        const bool logout = c.end == End::Logout;
         RunningProgram run(logout ? manager.address() : std::string());
         ASSERT_TRUE(run.started()) << run.said();
         if (logout) {
@@ -641,15 +640,19 @@ TEST(SessionEnd, TheEndAtTheFirstOfTwoBoxesAboutANoticeAsksNothingMore)
         if (logout) {
             EXPECT_EQ(manager.saveBeforeShutdown(kStepLimit), std::optional<bool>(true)) << run.said();
             manager.die();
+        } else if (c.end == End::Display) {
+            run.stopDisplay();
         } else {
             ASSERT_EQ(::kill(run.program->pid(), c.signal), 0);
         }
         const std::optional<int> status = run.program->wait(kStepLimit);
         ASSERT_TRUE(status) << "the program did not end; " << run.said();
-        if (logout)
+        // Without its display the toolkit ends the program: its status is the toolkit's.
+        if (logout) {
             EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.said();
-        else
+        } else if (c.end == End::Signal) {
             EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << run.said();
+        }
 
         std::set<std::string> files = filesIn(folder.path());
         std::string report;
@@ -661,11 +664,22 @@ TEST(SessionEnd, TheEndAtTheFirstOfTwoBoxesAboutANoticeAsksNothingMore)
         EXPECT_EQ(readFile(mdb).substr(18, 2), std::string("\1\1")) << "a file in rollback-journal mode";
         const std::string said = "The import into " + mdb +
                                  " was stopped because the program was ended: the notices of the file from No 2 on "
-                                 "were not stored, nor were notices 1.";
-        EXPECT_NE(report.find(said + "\r\n"), std::string::npos) << report;
+                                 "were not stored, nor was notice 1.";
+        EXPECT_NE(report.find("\r\n \r\nInput text file : Notice No : 1 - not stored (cannot store TEXT value in "
+                              "REAL column fmtv_terra.freq_assgn)\r\n \r\n" + said + "\r\n"),
+                  std::string::npos)
+            << report;
         EXPECT_NE(run.output().find(std::string(platform::kAppTitle) + ": " + said), std::string::npos)
             << run.output();
         EXPECT_EQ(valueIn(mdb, "SELECT count(*) FROM fmtv_terra"), "0");
+        // The same report whatever the end, but for the line of its date and the folder's name.
+        const std::size_t dated = report.find("\r\nOn "), after = report.find("\r\n", dated + 2);
+        std::string undated = dated == std::string::npos ? report : report.substr(0, dated) + report.substr(after);
+        for (std::size_t at; (at = undated.find(folder.path().string())) != std::string::npos;)
+            undated.replace(at, folder.path().string().size(), "<folder>");
+        if (firstReport.empty())
+            firstReport = undated;
+        EXPECT_EQ(undated, firstReport);
     }
 }
 

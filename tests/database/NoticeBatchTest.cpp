@@ -47,7 +47,8 @@ int committed(const std::string& path)
 bool storeInto(database::NoticeBatch& batch, platform::Report& report, int i)
 {
     database::ContourOutcome contour;
-    return batch.store(i, soundNotice(i), contour, report);
+    std::string why;
+    return batch.store(i, soundNotice(i), contour, report, why);
 }
 
 }  // namespace
@@ -148,8 +149,10 @@ TEST(NoticeBatch, ANoticeRefusedPartWayLeavesWhatASavepointOfItsOwnWould)
                 database::ContourOutcome contour;
                 if (database::storeNtc(rec, one.conn, contour, false, saidByOne))
                     storedByOne.push_back(i);
-                if (batch.store(i, rec, contour, saidByBatch))
+                std::string why;
+                if (batch.store(i, rec, contour, saidByBatch, why))
                     storedByBatch.push_back(i);
+                EXPECT_EQ(why, isRefused(i) ? "refused" : "") << i;
             }
             ASSERT_TRUE(one.conn.exec("COMMIT"));
             batch.commit();
@@ -261,8 +264,11 @@ TEST(NoticeBatch, AWriteTheEngineCannotMakeLosesWhatItSaysAndNothingElse)
             out.writesAfter.push_back(disk.writes());
             for (int i = 1; i <= kNotices; ++i) {
                 database::ContourOutcome contour;
-                if (batch.store(i, heightNotice(i, isRefused(i)), contour, report))
+                std::string why;
+                if (batch.store(i, heightNotice(i, isRefused(i)), contour, report, why))
                     said.insert(i);
+                else
+                    EXPECT_FALSE(why.empty()) << i;
                 out.writesAfter.push_back(disk.writes());
             }
             batch.commit();
