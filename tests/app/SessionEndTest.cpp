@@ -339,6 +339,7 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
         End end;
         bool fullDisk;  // no room left when the closing message is up
         bool noViewer;  // every notice stored: the message up is that no viewer shows the report
+        bool apart = false;  // a second notice refused for a reason of its own
     };
     if (!haveDesktopTools())
         GTEST_SKIP() << kNoDesktopTools;
@@ -346,6 +347,9 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
     // Without a frequency a notice is stored unchecked, which the report says.
     const std::string refused = "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98,5\n";
     const std::string unchecked = "t_notice_type = T01\nt_action = ADD\n";
+    // A contour without test points, which the program refuses: the closing message then points
+    // to the report for each notice's reason.
+    const std::string noPoints = "t_notice_type = DA1\nzel_contour_id = 5\nzel_nb_test_pts = 0\n";
     for (const Case& c : {Case{"a signal, no viewer on the PATH", End::Signal, false, false},
                           Case{"a logout, no viewer on the PATH", End::Logout, false, false},
                           Case{"the display going away, no viewer on the PATH", End::Display, false, false},
@@ -353,7 +357,9 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
                           Case{"the display going away on a full disk", End::Display, true, false},
                           Case{"a signal at the message that no viewer was found", End::Signal, false, true},
                           Case{"the display going away at the message that no viewer was found", End::Display,
-                               false, true}}) {
+                               false, true},
+                          Case{"a signal, two notices refused for reasons of their own", End::Signal, false, false,
+                               true}}) {
         SCOPED_TRACE(c.name);
         testing_support::SmallFileSystem disk(16 << 20);  // a plain folder where it cannot be mounted
         if (c.fullDisk && !disk.mounted()) {
@@ -366,7 +372,8 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
         const std::string mdb = (folder / "batch.mdb").string();
         std::ofstream(text, std::ios::binary)
             << testing_support::noticeFile({c.noViewer ? unchecked : refused,
-                                            "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98.5\n",
+                                            c.apart ? noPoints
+                                                    : "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98.5\n",
                                             "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 99.5\n"});
 
         testing_support::SessionManager manager;
@@ -405,16 +412,19 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
         }
 
         const std::string output = run.output();
-        EXPECT_EQ(output.find(std::string(platform::kAppTitle) + ": 1 of the 3 notices of the file were not stored in " +
-                              mdb + ": ") == std::string::npos,
-                  c.noViewer)
-            << output;
         std::set<std::string> files = filesIn(folder);
         files.erase("filler");  // what fills the disk
         std::string report;
         for (const std::string& name : files)
             if (name.starts_with("batch_duplicat_report_") && name.ends_with(".txt"))
                 report = (folder / name).string();
+        const std::string closing = std::string(platform::kAppTitle) + ": " + (c.apart ? "2" : "1") +
+                                    " of the 3 notices of the file were not stored in " + mdb +
+                                    (c.apart ? "; the report " + report + " says why for each. "
+                                             : ": cannot store TEXT value in REAL column fmtv_terra.freq_assgn. ") +
+                                    "Notices not stored, by their number in the file: " + (c.apart ? "1, 2" : "1") +
+                                    ".\n";
+        EXPECT_EQ(output.find(closing) == std::string::npos, c.noViewer) << output;
         // The report is in its place before the closing message is shown.
         ASSERT_FALSE(report.empty()) << run.said();
         EXPECT_NE(readFile(report).find(c.noViewer ? "Input text file : Notice No : 1 - the duplicate check could "
@@ -422,6 +432,11 @@ TEST(SessionEnd, AnEndAfterTheImportsLastNoticeAsksNothingMore)
                                                    : "Input text file : Notice No : 1 - not stored (cannot store "
                                                      "TEXT value in REAL column fmtv_terra.freq_assgn)\r\n"),
                   std::string::npos);
+        if (c.apart) {
+            EXPECT_NE(readFile(report).find("Input text file : Notice No : 2 - not stored (The contour 5 has no test "
+                                            "point: zel_nb_test_pts is 0)\r\n"),
+                      std::string::npos);
+        }
         EXPECT_NE(output.find(std::string("Information: ") + (c.noViewer ? "Cannot find Notepad.exe. " : "") +
                               "The duplicate report cannot be shown, but is available on " + report + "\n"),
                   std::string::npos)
