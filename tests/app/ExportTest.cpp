@@ -212,3 +212,28 @@ TEST(Export, AnExportedFileImportsAgainAsWindows1252WhateverItsBytesLookLike)
         EXPECT_EQ(again.scalar(stored), r.values);
     }
 }
+
+// The HEAD's e-mail address goes back into the export only where the database kept it: with a
+// digital notice, whose elements hold it; a database of analogue notices exports none.
+TEST(Export, TheHeadsEMailAddressComesBackOnlyWithADigitalNotice)
+{
+    struct Case {
+        const char* name;
+        std::string first;  // the first notice listed, which gives the HEAD
+        const char* head;
+    };
+    const std::string digital = "t_notice_type = DS1\nt_action = ADD\nt_adm_ref_id = R1\nzel_sys_var = A\n";
+    for (const Case& c : {Case{"an analogue notice", soundNotice("F", "98.1"), "<HEAD>\r\nt_adm = F\r\n</HEAD>\r\n"},
+                          Case{"a digital notice", digital,
+                               "<HEAD>\r\nt_adm = F\r\nt_email_addr = kolv@example.org\r\n</HEAD>\r\n"}}) {
+        SCOPED_TRACE(c.name);
+        ImportFixture f;
+        importAndList(f, "<HEAD>\nt_adm = F\nt_email_addr = kolv@example.org\n</HEAD>\n<NOTICE>\n" + c.first +
+                             "</NOTICE>\n");
+        ASSERT_EQ(f.state.ntcIndexList.size(), 1u);
+        f.state.dbChanged = true;
+        f.prompter.answers = {true};
+        app::offerElectFile(f.state, f.status, f.prompter);
+        EXPECT_NE(testing_support::readFile(f.dir.path() / "batch.upd").find(c.head), std::string::npos);
+    }
+}
