@@ -57,6 +57,10 @@ bool writeDBToElectFile(const std::string& path, AppState& state, platform::Prom
     std::int64_t contours = 0;
     if (!database::countContourNotices(state.dbConnection, contours))
         return refuse(state.dbConnection.lastError().message, prompter);
+    // What exports to this file killed before they were complete left.
+    const std::filesystem::path target(path);
+    notice::NoticeFileOutput::removeLeftovers(target.parent_path().string(),
+                                              [name = target.filename().string()](std::string_view n) { return n == name; });
     notice::NoticeFileOutput out;
     std::string error;
     if (!out.open(path, error))
