@@ -10,6 +10,7 @@
 #include "platform/SystemInfo.h"
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -57,6 +58,11 @@ bool writeDBToElectFile(const std::string& path, AppState& state, platform::Prom
     std::int64_t contours = 0;
     if (!database::countContourNotices(state.dbConnection, contours))
         return refuse(state.dbConnection.lastError().message, prompter);
+    // What exports to this file killed before they were complete left.
+    const std::filesystem::path target(path);
+    const std::string name = target.filename().string();
+    notice::NoticeFileOutput::removeLeftovers(target.parent_path().string(),
+                                              [&](std::string_view file) { return file == name; });
     notice::NoticeFileOutput out;
     std::string error;
     if (!out.open(path, error))

@@ -1,16 +1,22 @@
 #include "app/core/NoticeExport.h"
 #include "app/core/NoticeGrid.h"
+#include "database/DbConnection.h"
 #include "platform/TextCodec.h"
+#include "support/ChildProcess.h"
 #include "support/ImportFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 
 using testing_support::ImportFixture;
 using testing_support::noticeFile;
+using testing_support::StoppingChild;
 
 namespace {
 
@@ -236,4 +242,81 @@ TEST(Export, TheHeadsEMailAddressComesBackOnlyWithADigitalNotice)
         app::offerElectFile(f.state, f.status, f.prompter);
         EXPECT_NE(testing_support::readFile(f.dir.path() / "batch.upd").find(c.head), std::string::npos);
     }
+}
+
+namespace {
+
+// Stops its process at the first message it is to show.
+class StoppingPrompter : public testing_support::ScriptedPrompter {
+public:
+    explicit StoppingPrompter(StoppingChild& child) : m_child(child) {}
+    void message(const std::string& text, const std::string& title, platform::Icon icon) override
+    {
+        m_child.stopHere();
+        ScriptedPrompter::message(text, title, icon);
+    }
+
+private:
+    StoppingChild& m_child;
+};
+
+}  // namespace
+
+// An export killed while it writes leaves its temporary file beside the target; the next export to
+// that file removes it, and what other writers left of other files stays.
+TEST(Export, TheNextExportRemovesWhatAKilledOneLeftOfItsFile)
+{
+    const struct {
+        const char* name;
+        bool removed;
+    } left[] = {
+        {"batch.upd.partAbC123", true},  // as a writer killed earlier left it
+        {"batch.upd.partAbC1234", false},
+        {"batch.upd.part1", false},
+        {"other.upd.partAbC123", false},
+        {"batch_duplicat_report_2005112-957.txt.partAbC123", false},
+    };
+    ImportFixture f;
+    importAndList(f, noticeFile({soundNotice("F", "98.1"), soundNotice("F", "98.2")}));
+    // Too many heights: the reading of the second notice says so, and the export is stopped there,
+    // its file half written.
+    std::string rows;
+    for (int i = 0; i < 37; ++i)
+        rows += std::string(i ? "," : "") + "(2, '" + std::to_string(i % 36 * 10) + "', '1')";
+    ASSERT_TRUE(f.state.dbConnection.exec("INSERT INTO fmtv_ant_hgt (terrakey, azm, eff_hgt) VALUES " + rows));
+    const std::string database = f.state.dbFileName;
+    const auto target = f.dir.path() / "batch.upd";
+    f.state.dbConnection.close();
+    const std::set<std::string> before = testing_support::filesIn(f.dir.path());
+
+    StoppingChild exporter([&](StoppingChild& self) {
+        StoppingPrompter prompter(self);
+        app::AppState state;
+        app::GridRows grid;
+        if (!database::OpenDB(database, state.dbConnection, prompter.report()) ||
+            !app::loadGridRows(state.dbConnection, grid))
+            throw std::runtime_error("cannot open " + database);
+        app::buildNtcIndex(state, grid);
+        (void)app::writeDBToElectFile(target.string(), state, prompter);
+    });
+    ASSERT_TRUE(exporter.stopped()) << "the export reached the message";
+    std::vector<std::string> parts;
+    for (const std::string& name : testing_support::filesIn(f.dir.path()))
+        if (name.starts_with("batch.upd.part") && !before.count(name))
+            parts.push_back(name);
+    ASSERT_EQ(parts.size(), 1u) << "the export's temporary file";
+    ASSERT_TRUE(exporter.kill());
+    ASSERT_TRUE(std::filesystem::exists(f.dir.path() / parts[0])) << "left by the kill";
+    for (const auto& l : left)
+        f.dir.write(l.name, "left");
+
+    ASSERT_TRUE(database::OpenDB(database, f.state.dbConnection, f.prompter.report()));
+    ASSERT_TRUE(f.state.dbConnection.exec("DELETE FROM fmtv_ant_hgt"));
+    ASSERT_TRUE(app::writeDBToElectFile(target.string(), f.state, f.prompter));
+    EXPECT_FALSE(std::filesystem::exists(f.dir.path() / parts[0]));
+    for (const auto& l : left)
+        EXPECT_EQ(std::filesystem::exists(f.dir.path() / l.name), !l.removed) << l.name;
+    const std::string upd = testing_support::readFile(target);
+    EXPECT_NE(upd.find("t_freq_assgn = 98.2\r\n"), std::string::npos);
+    EXPECT_TRUE(upd.ends_with("<TAIL>\r\nt_num_notices =  2\r\n</TAIL>\r\n\r\n")) << "the whole file";
 }

@@ -891,3 +891,86 @@ TEST(Import, AnImportStopsWhenTheProgramIsEnded)
             EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
     }
 }
+
+namespace {
+
+// Stops its process once the notice `number` is being read.
+class StoppingStatus : public testing_support::RecordingStatus {
+public:
+    StoppingStatus(testing_support::StoppingChild& child, int number)
+        : m_child(child), m_at("Notice no : " + std::to_string(number))
+    {
+    }
+    void setStatus(const std::string& text) override
+    {
+        if (text.ends_with(m_at))
+            m_child.stopHere();
+    }
+
+private:
+    testing_support::StoppingChild& m_child;
+    std::string m_at;
+};
+
+}  // namespace
+
+// An import killed while it writes its report leaves the report's temporary file beside the
+// database; the next import into that database removes it, and what killed imports left of its
+// other reports, but nothing of another database's or of another name.
+TEST(Import, TheNextImportRemovesTheReportAKilledOneLeft)
+{
+    const struct {
+        const char* name;
+        bool removed;
+    } left[] = {
+        {"batch_duplicat_report_2005112-957.txt.partAbC123", true},  // as an import killed earlier left it
+        {"batch_duplicat_report_2005112-957_3.txt.partAbC123", true},
+        {"batch_duplicat_report_2005112-957.txt.partAbC1234", false},
+        {"batch_duplicat_report_2005112-957.txt.part1", false},
+        {"batch_duplicat_report_notes.txt.partAbC123", false},
+        {"batch_duplicat_report_2005112-957_.txt.partAbC123", false},
+        {"other_duplicat_report_2005112-957.txt.partAbC123", false},
+        {"batch.b_duplicat_report_2005112-957.txt.partAbC123", false},
+        {"batch.upd.partAbC123", false},
+        {"batch_duplicat_report_2005112-957.txt", false},
+    };
+    ImportFixture f;
+    const std::string text = noticeFile({kSound, kTelevision, kSoundAgain});
+    const auto file = f.dir.write("batch.txt", text);
+    const std::set<std::string> before = testing_support::filesIn(f.dir.path());
+    testing_support::StoppingChild importer([&](testing_support::StoppingChild& self) {
+        testing_support::ScriptedPrompter quiet;
+        quiet.answers = {true};
+        StoppingStatus status(self, 2);
+        app::AppState state;
+        (void)app::importTextFile(file.string(), state, status, quiet, {"", testing_support::templateDb()});
+    });
+    ASSERT_TRUE(importer.stopped()) << "the import reached its second notice";
+    std::vector<std::string> parts;
+    for (const std::string& name : testing_support::filesIn(f.dir.path()))
+        if (name.find(".part") != std::string::npos && !before.count(name))
+            parts.push_back(name);
+    ASSERT_EQ(parts.size(), 1u) << "the report's temporary file";
+    EXPECT_TRUE(parts[0].starts_with("batch_duplicat_report_")) << parts[0];
+    ASSERT_TRUE(importer.kill());
+    ASSERT_TRUE(std::filesystem::exists(f.dir.path() / parts[0])) << "left by the kill";
+    for (const auto& l : left)
+        f.dir.write(l.name, "left");
+    const std::set<std::string> leftBehind = testing_support::filesIn(f.dir.path());
+
+    f.prompter.answers = {true, true};  // replacing the killed import's database, the duplicate
+    ASSERT_TRUE(f.import("batch.txt", text));
+    EXPECT_EQ(f.scalar("SELECT count(*) FROM fmtv_terra"), "3");
+    EXPECT_FALSE(std::filesystem::exists(f.dir.path() / parts[0]));
+    for (const auto& l : left)
+        EXPECT_EQ(std::filesystem::exists(f.dir.path() / l.name), !l.removed) << l.name;
+    std::vector<std::string> reports;
+    for (const std::string& name : testing_support::filesIn(f.dir.path()))
+        if (name.starts_with("batch_duplicat_report_") && !leftBehind.count(name))
+            reports.push_back(name);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].ends_with(".txt")) << reports[0];
+    EXPECT_EQ(reportBody(testing_support::readFile(f.dir.path() / reports[0])),
+              (std::vector<std::string>{"Notice 3 - Notice 1 have the same Freq, Adm and Coord.", " "}))
+        << "the whole report";
+}

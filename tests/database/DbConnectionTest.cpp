@@ -12,18 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <map>
 #include <set>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace database;
@@ -206,19 +200,6 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// Makes every later flock call of this process fail as on a file system that keeps no locks.
-bool refuseLocks()
-{
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOLCK & SECCOMP_RET_DATA)),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
 // What opening `path` gives, in a child process without root's rights when `unprivileged` (as
 // nobody when the tests run as root, else as the runner) and without locks when `noLocks`: whether
 // it opened read-only, what it reads, whether a write went through, the side files it left after
@@ -230,7 +211,7 @@ std::string openInChild(const std::string& path, bool unprivileged, bool noLocks
             std::printf("cannot become another user");
             return;
         }
-        if (noLocks && !refuseLocks()) {
+        if (noLocks && !testing_support::refuseLocks()) {
             std::printf("cannot refuse locks");
             return;
         }

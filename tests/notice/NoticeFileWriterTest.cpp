@@ -1,16 +1,24 @@
 #include "notice/NoticeFileOutput.h"
 #include "notice/NoticeFileReader.h"
 #include "notice/NoticeFileWriter.h"
+#include "support/ChildProcess.h"
+#include "support/NetworkFolder.h"
 #include "support/NoticeText.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
 
 using namespace notice;
 using testing_support::readNotice;
+using testing_support::StoppingChild;
 using testing_support::TempDir;
 
 namespace {
@@ -175,4 +183,162 @@ TEST(NoticeFileOutput, ANewFileNeverReplacesOneThatAppeared)
     ASSERT_TRUE(out.commit(error, false, &taken)) << error;
     EXPECT_EQ(testing_support::readFile(dir.path() / "report_2.txt"), "mine\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no temporary file left";
+}
+
+namespace {
+
+// The text a writer of `target` writes.
+std::string writtenBy(const std::filesystem::path& target)
+{
+    return "written by " + target.filename().string();
+}
+
+// A child process writing `target` that stops with its temporary file made and written to, until
+// it is let go on (it then puts the file in place) or killed. Its temporary file's name goes to
+// `part`, "" when it did not stop there.
+std::unique_ptr<StoppingChild> stoppedWriter(const std::filesystem::path& target, std::string& part,
+                                             bool withoutLocks = false)
+{
+    const std::set<std::string> before = testing_support::filesIn(target.parent_path());
+    auto child = std::make_unique<StoppingChild>([&](StoppingChild& self) {
+        if (withoutLocks && !testing_support::refuseLocks())
+            throw std::runtime_error("cannot refuse locks");
+        NoticeFileOutput out;
+        std::string error;
+        if (!out.open(target.string(), error))
+            throw std::runtime_error(error);
+        out.writeLine(writtenBy(target));
+        self.stopHere();
+        if (!out.commit(error))
+            throw std::runtime_error(error);
+    });
+    part.clear();
+    if (!child->stopped())
+        return child;
+    std::vector<std::string> made;
+    const std::set<std::string> after = testing_support::filesIn(target.parent_path());
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(made));
+    if (made.size() == 1)
+        part = made[0];
+    return child;
+}
+
+bool isThere(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+}  // namespace
+
+// A sweep removes what killed writers left of the targets it is asked about, and nothing else: not
+// the file of a writer still at work, of another target, of another shape, nor anything but a
+// regular file. Where the file system keeps no locks it cannot tell a killed writer's from a
+// living one's, and removes nothing.
+TEST(NoticeFileOutput, ASweepRemovesOnlyWhatKilledWritersLeftOfItsTargets)
+{
+    enum class Make { KilledWriter, LivingWriter, File, Folder, Link, Fifo };
+    const struct Row {
+        const char* what;
+        const char* name;  // a writer's target, else the name made
+        Make make;
+        bool removed;
+    } rows[] = {
+        {"a killed writer's", "out.upd", Make::KilledWriter, true},
+        {"a killed writer's, of a second target", "report_1-2.txt", Make::KilledWriter, true},
+        {"a living writer's", "live.upd", Make::LivingWriter, false},
+        {"a killed writer's, of a target not asked about", "other.upd", Make::KilledWriter, false},
+        {"a user's own file", "notes.upd.part1", Make::File, false},
+        {"seven characters after the mark", "out.upd.partAbC1234", Make::File, false},
+        {"five characters after the mark", "out.upd.partAbC12", Make::File, false},
+        {"a character mkstemp does not make", "out.upd.partAb-123", Make::File, false},
+        {"nothing after the mark", "out.upd.part", Make::File, false},
+        {"a folder", "out.upd.partFOLDER", Make::Folder, false},
+        {"a symbolic link to a file", "out.upd.partSYMLNK", Make::Link, false},
+        {"a FIFO", "out.upd.partFIFO01", Make::Fifo, false},
+    };
+    const std::set<std::string_view> targets = {"out.upd", "report_1-2.txt", "live.upd", "notes.upd"};
+    const auto asked = [&](std::string_view name) { return targets.count(name) > 0; };
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "a network folder" : "a local folder");
+        TempDir dir;
+        std::unique_ptr<testing_support::NetworkFolder> nfs;
+        if (network)
+            nfs = std::make_unique<testing_support::NetworkFolder>(dir.path());
+        const auto linked = dir.write("linked.txt", "kept");
+        std::vector<std::string> names;
+        std::unique_ptr<StoppingChild> living;
+        std::string livingPart;
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.what);
+            const auto path = dir.path() / r.name;
+            std::string name = r.name;
+            switch (r.make) {
+            case Make::KilledWriter: {
+                const auto writer = stoppedWriter(path, name);
+                ASSERT_FALSE(name.empty()) << "the writer made its temporary file";
+                ASSERT_TRUE(writer->kill());
+                break;
+            }
+            case Make::LivingWriter:
+                living = stoppedWriter(path, name);
+                ASSERT_FALSE(name.empty()) << "the writer made its temporary file";
+                livingPart = name;
+                break;
+            case Make::File:
+                dir.write(r.name, "mine");
+                break;
+            case Make::Folder:
+                std::filesystem::create_directory(path);
+                break;
+            case Make::Link:
+                std::filesystem::create_symlink(linked, path);
+                break;
+            case Make::Fifo:
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                break;
+            }
+            ASSERT_TRUE(isThere(dir.path() / name));
+            names.push_back(name);
+        }
+        const std::set<std::string> made = testing_support::filesIn(dir.path());
+
+        if (!network) {  // there the locks are not the system's flock
+            const auto unlocked = testing_support::runInChild([&] {
+                if (!testing_support::refuseLocks())
+                    throw std::runtime_error("cannot refuse locks");
+                NoticeFileOutput::removeLeftovers(dir.path().string(), asked);
+            });
+            EXPECT_TRUE(unlocked.exited && unlocked.status == 0) << unlocked.output;
+            EXPECT_EQ(testing_support::filesIn(dir.path()), made) << "nothing is removed without locks";
+        }
+
+        NoticeFileOutput::removeLeftovers(dir.path().string(), asked);
+        for (std::size_t i = 0; i < std::size(rows); ++i)
+            EXPECT_EQ(isThere(dir.path() / names[i]), !rows[i].removed) << rows[i].what << ": " << names[i];
+        EXPECT_EQ(testing_support::readFile(linked), "kept");
+
+        // The living writer goes on and puts its whole file in place.
+        ASSERT_TRUE(living->goOn());
+        EXPECT_EQ(testing_support::readFile(dir.path() / "live.upd"), writtenBy("live.upd") + kCrLf);
+        EXPECT_EQ(testing_support::filesIn(dir.path()).count(livingPart), 0u);
+    }
+
+    // Where the file system keeps no locks, the writer goes on without one, and a sweep leaves its
+    // file while it writes.
+    TempDir dir;
+    const auto target = dir.path() / "out.upd";
+    std::string part;
+    const auto writer = stoppedWriter(target, part, true);
+    ASSERT_FALSE(part.empty()) << "the writer made its temporary file";
+    const auto sweep = testing_support::runInChild([&] {
+        if (!testing_support::refuseLocks())
+            throw std::runtime_error("cannot refuse locks");
+        NoticeFileOutput::removeLeftovers(dir.path().string(), [](std::string_view) { return true; });
+    });
+    EXPECT_TRUE(sweep.exited && sweep.status == 0) << sweep.output;
+    EXPECT_TRUE(isThere(dir.path() / part));
+    ASSERT_TRUE(writer->goOn());
+    EXPECT_EQ(testing_support::readFile(target), writtenBy(target) + kCrLf);
+    EXPECT_EQ(testing_support::filesIn(dir.path()), std::set<std::string>{"out.upd"});
 }
