@@ -48,6 +48,9 @@ private:
     std::optional<std::string> m_was;
 };
 
+// The notices of busyNoticeFile() stored: all but the one cut short and the one refused.
+constexpr int kStored = 300 - 2;
+
 // A frequency in MHz as the file writes it, "88.7".
 std::string mhz(int tenths)
 {
@@ -58,8 +61,6 @@ std::string mhz(int tenths)
 // keys the reader refuses as repeated), a notice repeating another's frequency and place (notice
 // 151, stored when asked), one repeating another's reference (notice 251, not stored when asked),
 // a notice cut short by the next (201), and a character an electronic file cannot hold.
-constexpr int kStored = 300 - 2;
-
 std::string busyNoticeFile()
 {
     const std::string head = "<HEAD>\nt_adm = F\nt_email_addr = kolv@example.fr\n</HEAD>\n";
@@ -133,7 +134,6 @@ struct Outcome {
     std::vector<std::string> report;   // the duplicate report's lines, but its date and time
     std::string exported;              // the export file after its date line
     std::set<std::string> files;       // the folder's files at the end, the report's as "report"
-    bool operator==(const Outcome&) const = default;
 };
 
 // Imports `folder`/batch.txt, exports the database to batch.upd when asked, then again to
@@ -201,6 +201,10 @@ TEST(ProcessLimit, AnImportAndItsExportWithoutAThreadGiveWhatTheyGiveWithThreads
     ASSERT_EQ(std::count_if(withThreads.shown.begin(), withThreads.shown.end(),
                             [](const std::string& s) { return s.starts_with("question "); }),
               3);
+    EXPECT_NE(std::find(withThreads.shown.begin(), withThreads.shown.end(),
+                        "message Error : Writing Electronic notice|The notice 150 cannot be read. Cannot create "
+                        "electronic file|" + std::to_string(int(platform::Icon::Warning))),
+              withThreads.shown.end());
     for (const char* line : {"Notice No : 300 : Error : t_long : Invalid value +0AB4900",
                              "Notice 151 - Notice 2 have the same Freq, Adm and Coord.",
                              "Input text file : Notice No : 201 - is incomplete and was not stored",
