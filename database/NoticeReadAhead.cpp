@@ -1,7 +1,6 @@
 #include "NoticeReadAhead.h"
 
-#include "NoticeScan.h"
-
+#include <system_error>
 #include <utility>
 
 namespace database {
@@ -10,7 +9,13 @@ namespace {
 // time, so that handing a notice over rarely costs a call to the system.
 constexpr std::size_t kAhead = 32;
 constexpr std::size_t kBatch = 8;
+
+// What is to be shown waits for the reader's end.
+bool endsTheReader(const NoticeReadAhead::Reading& reading)
+{
+    return !reading.ok || !reading.said.empty();
 }
+}  // namespace
 
 NoticeReadAhead::NoticeReadAhead(db::Connection& conn, std::vector<std::int32_t> keys)
     : m_conn(conn), m_keys(std::move(keys))
@@ -21,7 +26,25 @@ NoticeReadAhead::NoticeReadAhead(db::Connection& conn, std::vector<std::int32_t>
 void NoticeReadAhead::start(std::size_t from)
 {
     m_finished = false;
-    m_thread = std::thread([this, from] { run(from); });
+    try {
+        m_thread = std::thread([this, from] { run(from); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the caller's thread reads on from here.
+        m_finished = true;
+        m_alone = true;
+    }
+}
+
+NoticeReadAhead::Reading NoticeReadAhead::readKey(NoticeScan& scan, std::size_t& at) const
+{
+    Reading reading;
+    reading.terrakey = m_keys[at++];
+    platform::Report said;
+    reading.ok = scan.read(reading.terrakey, reading.rec, said);
+    reading.said = said.messages();
+    if (!reading.ok)
+        at = m_keys.size();  // nothing follows a failure
+    return reading;
 }
 
 void NoticeReadAhead::run(std::size_t from)
@@ -30,15 +53,8 @@ void NoticeReadAhead::run(std::size_t from)
     {
         NoticeScan scan(m_conn);  // ends, with its transaction, before the reader says it has ended
         while (at < m_keys.size()) {
-            Reading reading;
-            reading.terrakey = m_keys[at++];
-            platform::Report said;
-            reading.ok = scan.read(reading.terrakey, reading.rec, said);
-            reading.said = said.messages();
-            // What is to be shown waits for the reader's end; nothing follows a failure.
-            const bool last = !reading.ok || !reading.said.empty();
-            if (!reading.ok)
-                at = m_keys.size();
+            Reading reading = readKey(scan, at);
+            const bool last = endsTheReader(reading);
             std::unique_lock<std::mutex> lock(m_mutex);
             if (m_ready.size() >= kAhead)
                 m_changed.wait(lock, [this] { return m_stop || m_ready.size() <= kAhead - kBatch; });
@@ -67,6 +83,10 @@ bool NoticeReadAhead::next(Reading& reading)
     if (m_stop)
         return false;
     for (;;) {
+        if (m_alone) {
+            lock.unlock();
+            return readHere(reading);
+        }
         if (m_ready.empty())
             m_changed.wait(lock, [this] { return m_ready.size() >= kBatch || m_finished; });
         if (!m_ready.empty())
@@ -83,7 +103,7 @@ bool NoticeReadAhead::next(Reading& reading)
     reading = std::move(m_ready.front());
     m_ready.pop_front();
     const bool room = m_ready.size() == kAhead - kBatch;  // what a reader who found none waits for
-    const bool last = !reading.ok || !reading.said.empty();
+    const bool last = endsTheReader(reading);
     lock.unlock();
     if (room)
         m_changed.notify_all();
@@ -101,6 +121,21 @@ void NoticeReadAhead::end()
     m_changed.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+    m_scan.reset();
+}
+
+bool NoticeReadAhead::readHere(Reading& reading)
+{
+    if (m_resumeAt >= m_keys.size()) {
+        m_scan.reset();
+        return false;
+    }
+    if (!m_scan)
+        m_scan.emplace(m_conn);
+    reading = readKey(*m_scan, m_resumeAt);
+    if (endsTheReader(reading) || m_resumeAt >= m_keys.size())
+        m_scan.reset();  // ends its transaction
+    return true;
 }
 
 }  // namespace database

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/NoticeScan.h"
 #include "notice/NoticeRecord.h"
 #include "platform/Report.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,7 +20,9 @@ namespace database {
 // Reads listed notices as NoticeScan reads them, on a thread of its own, while the caller works
 // on those read so far: the caller's work on one notice and the reading of the next overlap.
 // The connection is the reader's while it reads: the caller uses it, and shows anything (a
-// box's events may use it), only once the reader has ended.
+// box's events may use it), only once the reader has ended. Where no thread can be started (the
+// user's process limit reached), next() reads each notice on the caller's thread, the reader
+// ending at the same points.
 class NoticeReadAhead {
 public:
     struct Reading {
@@ -44,6 +48,11 @@ public:
 private:
     void start(std::size_t from);
     void run(std::size_t from);
+    // The reading of key `at`, which moves on (past the last key after a failure); the one way
+    // a notice is read, on the reader's thread or the caller's.
+    Reading readKey(NoticeScan& scan, std::size_t& at) const;
+    // next() on the caller's thread.
+    bool readHere(Reading& reading);
 
     db::Connection& m_conn;
     const std::vector<std::int32_t> m_keys;
@@ -53,6 +62,8 @@ private:
     std::size_t m_resumeAt = 0;  // the key to go on from once the reader has ended
     bool m_finished = false;     // the reader has ended
     bool m_stop = false;         // the caller wants no more
+    bool m_alone = false;        // no thread could be started: the caller's thread reads
+    std::optional<NoticeScan> m_scan;  // the reader on the caller's thread, while it reads
     std::thread m_thread;
 };
 

@@ -1,13 +1,19 @@
 #include "NoticeFileReadAhead.h"
 
+#include <system_error>
 #include <utility>
 
 namespace notice {
 
 NoticeFileReadAhead::NoticeFileReadAhead(NoticeFileReader& reader, const NoticeRecord& rec)
     : m_reader(reader), m_rec(rec),
-      m_seen{reader.headReport(), reader.lineNo(), reader.readFailed()}, m_thread([this] { readOn(); })
+      m_seen{reader.headReport(), reader.lineNo(), reader.readFailed()}
 {
+    try {
+        m_thread = std::thread([this] { readOn(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: readNextNotice reads each notice itself.
+    }
 }
 
 NoticeFileReadAhead::~NoticeFileReadAhead()
@@ -15,22 +21,29 @@ NoticeFileReadAhead::~NoticeFileReadAhead()
     stop();
 }
 
+NoticeFileReadAhead::Ahead NoticeFileReadAhead::readOne()
+{
+    Ahead next;
+    next.more = m_reader.readNextNotice(m_rec, next.read);
+    next.position = {m_reader.headReport(), m_reader.lineNo(), m_reader.readFailed()};
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_spare.empty()) {
+            next.rec = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+    }
+    if (!next.rec)
+        next.rec = std::make_unique<NoticeRecord>();
+    *next.rec = m_rec;  // a record handed back keeps the room of its texts
+    return next;
+}
+
 void NoticeFileReadAhead::readOn()
 {
     for (bool more = true; more;) {
-        Ahead next;
-        more = next.more = m_reader.readNextNotice(m_rec, next.read);
-        next.position = {m_reader.headReport(), m_reader.lineNo(), m_reader.readFailed()};
-        {
-            const std::lock_guard lock(m_mutex);
-            if (!m_spare.empty()) {
-                next.rec = std::move(m_spare.back());
-                m_spare.pop_back();
-            }
-        }
-        if (!next.rec)
-            next.rec = std::make_unique<NoticeRecord>();
-        *next.rec = m_rec;  // a record handed back keeps the room of its texts
+        Ahead next = readOne();
+        more = next.more;
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_stopping || m_ahead.size() < kAhead; });
         if (m_stopping)
@@ -47,13 +60,17 @@ bool NoticeFileReadAhead::readNextNotice(std::unique_ptr<NoticeRecord>& rec, Not
     Ahead next;
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_ahead.empty(); });
-        next = std::move(m_ahead.front());
-        m_ahead.pop_front();
         if (rec && m_spare.size() < kAhead)
             m_spare.push_back(std::move(rec));
-        m_changed.notify_all();
+        if (m_thread.joinable()) {
+            m_changed.wait(lock, [this] { return !m_ahead.empty(); });
+            next = std::move(m_ahead.front());
+            m_ahead.pop_front();
+            m_changed.notify_all();
+        }
     }
+    if (!m_thread.joinable())
+        next = readOne();
     m_ended = !next.more;
     rec = std::move(next.rec);
     if (next.more)

@@ -15,7 +15,8 @@ namespace notice {
 
 // A notice file read ahead by a few notices on a thread of its own while the notices before are
 // stored: the same notices, records, reports and line numbers as the reader gives one after
-// another, and no more than a few notices held at once.
+// another, and no more than a few notices held at once. Where no thread can be started (the
+// user's process limit reached), each notice is read on the caller's thread when it is asked for.
 class NoticeFileReadAhead {
 public:
     /// Reads on from where `reader` stands, `rec` being the record as its last notice left it
@@ -50,6 +51,8 @@ private:
         NoticeRead read;
         Position position;
     };
+    // The next notice, on the reading thread or, without one, the caller's.
+    Ahead readOne();
     void readOn();
     void stop();
 
@@ -64,7 +67,7 @@ private:
     std::deque<Ahead> m_ahead;
     std::vector<std::unique_ptr<NoticeRecord>> m_spare;  // records handed back, to fill again
     bool m_stopping = false;
-    std::thread m_thread;
+    std::thread m_thread;  // none: the caller's thread reads
 };
 
 }  // namespace notice

@@ -1,3 +1,4 @@
+#include "database/DbConnection.h"
 #include "database/NoticeDelete.h"
 #include "database/NoticeRead.h"
 #include "database/NoticeReadAhead.h"
@@ -7,9 +8,11 @@
 #include "platform/Report.h"
 #include "support/NoticeDb.h"
 #include "support/NoticeText.h"
+#include "support/ProcessLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using testing_support::NoticeDb;
@@ -105,6 +108,20 @@ std::map<std::int32_t, Reading> readAlone(NoticeDb& db, const std::vector<std::i
     return alone;
 }
 
+// Runs `checks` with and without threads, each time on a connection of their own to the database
+// of `db`: a child cannot use a connection opened before its fork.
+void onItsOwnConnection(NoticeDb& db, const std::function<void(db::Connection&)>& checks)
+{
+    database::closeDB(db.conn, db.prompter.report());
+    ASSERT_TRUE(testing_support::handToLimitedChild(db.dir.path()));
+    testing_support::checkWithAndWithoutThreads([&] {
+        platform::Report said;
+        db::Connection conn;
+        ASSERT_TRUE(database::OpenDB(db.path(), conn, said)) << conn.lastError().message;
+        checks(conn);
+    });
+}
+
 }  // namespace
 
 TEST(NoticeScan, ReadsEveryNoticeAsReadNtcFromDBDoes)
@@ -143,25 +160,27 @@ TEST(NoticeReadAhead, HandsOutTheReadingsInOrderUpToTheFirstFailureThenLetsGoOfT
     fillWithOddNotices(db);
     const std::vector<std::int32_t> keys = {1, 2, 3, 4, 5, 10, 11, 12, 7, 1, 2};
     const std::map<std::int32_t, Reading> alone = readAlone(db, keys);
-    std::vector<std::int32_t> handedOut;
-    {
-        database::NoticeReadAhead ahead(db.conn, keys);
-        database::NoticeReadAhead::Reading reading;
-        while (ahead.next(reading)) {
-            SCOPED_TRACE("notice " + std::to_string(reading.terrakey));
-            handedOut.push_back(reading.terrakey);
-            const Reading& expected = alone.at(reading.terrakey);
-            EXPECT_EQ(reading.ok, expected.ok);
-            EXPECT_TRUE(reading.rec == expected.rec);
-            EXPECT_EQ(reading.said, expected.said);
-            if (!reading.ok) {
-                // What failed is shown with the reader ended: the connection is free.
-                db::Transaction tx(db.conn);
-                EXPECT_TRUE(tx.active()) << db.conn.lastError().message;
+    onItsOwnConnection(db, [&](db::Connection& conn) {
+        std::vector<std::int32_t> handedOut;
+        {
+            database::NoticeReadAhead ahead(conn, keys);
+            database::NoticeReadAhead::Reading reading;
+            while (ahead.next(reading)) {
+                SCOPED_TRACE("notice " + std::to_string(reading.terrakey));
+                handedOut.push_back(reading.terrakey);
+                const Reading& expected = alone.at(reading.terrakey);
+                EXPECT_EQ(reading.ok, expected.ok);
+                EXPECT_TRUE(reading.rec == expected.rec);
+                EXPECT_EQ(reading.said, expected.said);
+                if (!reading.ok || !reading.said.empty()) {
+                    // What is to be shown is shown with the reader ended: the connection is free.
+                    db::Transaction tx(conn);
+                    EXPECT_TRUE(tx.active()) << conn.lastError().message;
+                }
             }
         }
-    }
-    EXPECT_EQ(handedOut, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 10, 11, 12, 7}));
+        EXPECT_EQ(handedOut, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 10, 11, 12, 7}));
+    });
 }
 
 TEST(NoticeReadAhead, EndedEarlyItLetsGoOfTheConnection)
@@ -171,12 +190,14 @@ TEST(NoticeReadAhead, EndedEarlyItLetsGoOfTheConnection)
     std::vector<std::int32_t> keys;
     for (int round = 0; round < 40; ++round)  // more than it reads ahead
         keys.insert(keys.end(), {1, 2, 3});
-    database::NoticeReadAhead ahead(db.conn, keys);
-    database::NoticeReadAhead::Reading reading;
-    ASSERT_TRUE(ahead.next(reading));
-    EXPECT_EQ(reading.terrakey, 1);
-    ahead.end();
-    EXPECT_FALSE(ahead.next(reading));
-    db::Transaction tx(db.conn);
-    EXPECT_TRUE(tx.active()) << db.conn.lastError().message;
+    onItsOwnConnection(db, [&](db::Connection& conn) {
+        database::NoticeReadAhead ahead(conn, keys);
+        database::NoticeReadAhead::Reading reading;
+        ASSERT_TRUE(ahead.next(reading));
+        EXPECT_EQ(reading.terrakey, 1);
+        ahead.end();
+        EXPECT_FALSE(ahead.next(reading));
+        db::Transaction tx(conn);
+        EXPECT_TRUE(tx.active()) << conn.lastError().message;
+    });
 }

@@ -1,7 +1,9 @@
 // The notice file read ahead on a thread of its own gives what the reader gives one notice after
 // another: the same records, reports, refusals of the HEAD sections and line numbers, whatever
-// the file holds, and it lets go of its thread at any point.
+// the file holds, and it lets go of its thread at any point. Where no thread can be started, it
+// gives the same, read on the caller's thread.
 #include "notice/NoticeFileReadAhead.h"
+#include "support/ProcessLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -84,55 +86,61 @@ TEST(NoticeFileReadAhead, GivesWhatTheReaderGivesNoticeByNotice)
         std::string text;
     };
     const std::string head = "<HEAD>\nt_adm = F\nt_email_addr = a@b.fr\n</HEAD>\n";
-    for (const Case& c : {
-             Case{"more notices than are read ahead", head + notices(60)},
-             Case{"a HEAD between notices, one refused line in it, and one after the last",
-                  head + notices(20) + "<HEAD>\nt_adm = D\nt_adm = E\n</HEAD>\n" + notices(20, 20) +
-                      "<HEAD>\nt_adm = I\n</HEAD>\n"},
-             Case{"a notice cut short by the next one, and one by the end of the file",
-                  head + notices(3) + "<NOTICE>\nt_notice_type = T02\n<COORDINATION>\nt_adm = F\n" + notices(2, 3) +
-                      "<NOTICE>\nt_notice_type = T01\n"},
-             Case{"lines the reader refuses in a notice", head + notices(2) +
-                                                             "<NOTICE>\nt_notice_type = T01\nt_long = +0AB4900\n"
-                                                             "t_long = +0010203\n</NOTICE>\n" + notices(2, 5)},
-             Case{"a file of one notice", head + notices(1)},
-         }) {
-        SCOPED_TRACE(c.name);
-        const std::vector<Seen> alone = readAlone(c.text);
-        const std::vector<Seen> ahead = readAhead(c.text);
-        ASSERT_EQ(ahead.size(), alone.size());
-        for (std::size_t i = 0; i < alone.size(); ++i)
-            EXPECT_TRUE(ahead[i] == alone[i]) << "after notice " << alone[i].read.number << ", the " << i << "th read";
-    }
+    const Case cases[] = {
+        Case{"more notices than are read ahead", head + notices(60)},
+        Case{"a HEAD between notices, one refused line in it, and one after the last",
+             head + notices(20) + "<HEAD>\nt_adm = D\nt_adm = E\n</HEAD>\n" + notices(20, 20) +
+                 "<HEAD>\nt_adm = I\n</HEAD>\n"},
+        Case{"a notice cut short by the next one, and one by the end of the file",
+             head + notices(3) + "<NOTICE>\nt_notice_type = T02\n<COORDINATION>\nt_adm = F\n" + notices(2, 3) +
+                 "<NOTICE>\nt_notice_type = T01\n"},
+        Case{"lines the reader refuses in a notice", head + notices(2) +
+                                                        "<NOTICE>\nt_notice_type = T01\nt_long = +0AB4900\n"
+                                                        "t_long = +0010203\n</NOTICE>\n" + notices(2, 5)},
+        Case{"a file of one notice", head + notices(1)},
+    };
+    testing_support::checkWithAndWithoutThreads([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<Seen> alone = readAlone(c.text);
+            const std::vector<Seen> ahead = readAhead(c.text);
+            ASSERT_EQ(ahead.size(), alone.size());
+            for (std::size_t i = 0; i < alone.size(); ++i)
+                EXPECT_TRUE(ahead[i] == alone[i])
+                    << "after notice " << alone[i].read.number << ", the " << i << "th read";
+        }
+    });
 }
 
 // Its thread waits for room while notices are stored; ended at any point, or closed, it lets go
-// of the thread and of the file.
+// of the thread and of the file, as it does of the file where it had no thread.
 TEST(NoticeFileReadAhead, EndsAtAnyPointWhileItsThreadWaitsForRoom)
 {
-    for (const int taken : {0, 1, 30, 200}) {
-        SCOPED_TRACE(std::to_string(taken) + " notices taken");
-        for (const bool closed : {false, true}) {
-            notice::NoticeFileReader reader;
-            NoticeRecord first;
-            reader.openNtcBytes(notices(101), first);
-            NoticeRead read;
-            ASSERT_TRUE(reader.readNextNotice(first, read));
-            auto rec = std::make_unique<NoticeRecord>(first);
-            {
-                notice::NoticeFileReadAhead ahead(reader, first);
-                int got = 0;
-                while (got < taken && ahead.readNextNotice(rec, read))
-                    ++got;
-                EXPECT_EQ(got, std::min(taken, 100));
+    testing_support::checkWithAndWithoutThreads([] {
+        for (const int taken : {0, 1, 30, 200}) {
+            SCOPED_TRACE(std::to_string(taken) + " notices taken");
+            for (const bool closed : {false, true}) {
+                notice::NoticeFileReader reader;
+                NoticeRecord first;
+                reader.openNtcBytes(notices(101), first);
+                NoticeRead read;
+                ASSERT_TRUE(reader.readNextNotice(first, read));
+                auto rec = std::make_unique<NoticeRecord>(first);
+                {
+                    notice::NoticeFileReadAhead ahead(reader, first);
+                    int got = 0;
+                    while (got < taken && ahead.readNextNotice(rec, read))
+                        ++got;
+                    EXPECT_EQ(got, std::min(taken, 100));
+                    if (closed) {
+                        ahead.close();
+                        EXPECT_FALSE(ahead.readNextNotice(rec, read)) << "nothing after the close";
+                    }
+                }
                 if (closed) {
-                    ahead.close();
-                    EXPECT_FALSE(ahead.readNextNotice(rec, read)) << "nothing after the close";
+                    EXPECT_FALSE(reader.readNextNotice(first, read)) << "the file was closed";
                 }
             }
-            if (closed) {
-                EXPECT_FALSE(reader.readNextNotice(first, read)) << "the file was closed";
-            }
         }
-    }
+    });
 }
