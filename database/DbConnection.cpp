@@ -78,6 +78,16 @@ const char* accessText(dbfile::AccessPart part)
     return "";
 }
 
+// Why a Microsoft Access database at `path` is not opened, and how its notices come over.
+std::string accessRefusal(const std::string& path, dbfile::Format format)
+{
+    const char* versions = format == dbfile::Format::AccessJet ? "Access 2003 or earlier" : "Access 2007 or later";
+    return path + " is a Microsoft Access database (" + versions +
+           "), which this program cannot open: its notice databases are SQLite files. To bring its notices over, "
+           "export them to an electronic notice file in the program where the database was made, and import that "
+           "file here with File > OpenTxt.";
+}
+
 }  // namespace
 
 std::filesystem::path templatePath()
@@ -116,6 +126,11 @@ bool OpenDB(const std::string& path, db::Connection& conn, platform::Report& rep
     const DbFile db = dbfile::examineDbFile(path);
     if (db.kind == DbFile::Kind::Missing && db.unreachable == 0) {
         notice::reportErr(db::kErrCantOpen, "OpenDB", "The database " + path + " does not exist", report);
+        return false;
+    }
+    // Told by its first bytes, before a lock file or the engine touches its folder.
+    if (const dbfile::Format format = dbfile::formatOf(db); format != dbfile::Format::Other) {
+        notice::reportErr(db::kErrNotADatabase, "OpenDB", accessRefusal(path, format), report);
         return false;
     }
     const std::string& file = db.file;

@@ -41,7 +41,9 @@ std::filesystem::path templatePath();
 /// than one name, or whose lock file they cannot open, or can neither lock nor remove, opens
 /// read-only; where the reason is not the file's or folder's mode, a message says it. A path
 /// that cannot be followed is refused with the system's reason, one that leads to no file as
-/// not existing. Failures are shown titled "OpenDB".
+/// not existing. A Microsoft Access database, told by its first bytes, is refused before any
+/// lock is taken, its folder left as it was, saying how its notices come over. Failures are
+/// shown titled "OpenDB".
 [[nodiscard]] bool OpenDB(const std::string& path, db::Connection& conn, platform::Report& report,
                           DbLock held = {});
 

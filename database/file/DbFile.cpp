@@ -3,10 +3,12 @@
 #include "FileAccess.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <linux/magic.h>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -26,6 +28,17 @@ bool writable(const std::string& path)
 {
     return unwritable(path) == 0;
 }
+
+// The first bytes of an Access database: the page's header, then the engine's name and a NUL.
+struct Signature {
+    std::string_view bytes;
+    Format format;
+};
+constexpr std::size_t kSignatureBytes = 20;
+constexpr Signature kSignatures[] = {
+    {{"\0\1\0\0Standard Jet DB\0", kSignatureBytes}, Format::AccessJet},
+    {{"\0\1\0\0Standard ACE DB\0", kSignatureBytes}, Format::AccessAce},
+};
 
 DbFile::Kind kindOf(mode_t mode)
 {
@@ -121,6 +134,32 @@ DbFile examineDbFile(const std::string& path)
             db.unwritableLog = name;
     }
     return db;
+}
+
+Format formatOf(const DbFile& db)
+{
+    if (db.kind != DbFile::Kind::Regular)
+        return Format::Other;
+    // Should the name have become a FIFO since it was asked, the open does not wait for a writer.
+    const int fd = ::open(db.file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Format::Other;
+    char head[kSignatureBytes] = {};
+    std::size_t got = 0;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode))
+        while (got < sizeof head) {
+            const ssize_t n = ::pread(fd, head + got, sizeof head - got, off_t(got));
+            if (n > 0)
+                got += std::size_t(n);
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
+    ::close(fd);
+    for (const Signature& signature : kSignatures)
+        if (std::string_view(head, got) == signature.bytes)
+            return signature.format;
+    return Format::Other;
 }
 
 }  // namespace dbfile

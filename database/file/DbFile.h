@@ -49,4 +49,16 @@ struct DbFile {
 /// Asks the file `path` leads to what it is; never opens it.
 DbFile examineDbFile(const std::string& path);
 
+/// A format that a database file's first bytes show.
+enum class Format {
+    Other,      // none of these: an SQLite file, or anything else
+    AccessJet,  // Microsoft Access 2003 and earlier
+    AccessAce,  // Microsoft Access 2007 and later
+};
+
+/// The format of the regular file `db` found, from its first bytes, which are only read: its
+/// times but for the last access stay as they were. Other for any other kind of file, and for
+/// one this user cannot read.
+Format formatOf(const DbFile& db);
+
 }  // namespace dbfile

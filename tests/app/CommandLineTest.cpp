@@ -5,6 +5,7 @@
 #include "database/DbConnection.h"
 #include "database/NoticeStore.h"
 #include "platform/Report.h"
+#include "support/FolderWatch.h"
 #include "support/ImportFixture.h"
 #include "support/NoticeDb.h"
 #include "support/NoticeText.h"
@@ -213,27 +214,32 @@ TEST(CommandLine, ADatabaseGivenIsOpenedAndListed)
 }
 
 // A file that cannot be opened is refused in the box the menus show for it, titled as theirs
-// are, and the program goes on: File > OpenDB then opens a database.
+// are, and left as it was; an Access database is refused before anything in its folder is made
+// or written. The program goes on: File > OpenDB then opens a database.
 TEST(CommandLine, AFileThatCannotBeOpenedSaysWhyAndTheProgramGoesOn)
 {
     struct Case {
         const char* name;
         const char* file;
-        const char* bytes;  // nullptr: the file is missing
-        const char* title;  // of the box the menus show for it
+        std::optional<std::string> bytes;  // none: the file is missing
+        const char* title;                 // of the box the menus show for it
+        bool onlyRead;                     // nothing in its folder made or written, not even for a moment
     };
     if (!testing_support::haveDesktopTools())
         GTEST_SKIP() << testing_support::kNoDesktopTools;
-    for (const Case& c : {Case{"a missing database", "gone.mdb", nullptr, "OpenDB"},
-                          Case{"a missing notice file", "gone.txt", nullptr, platform::kAppTitle},
-                          Case{"a file that is not a database", "text.mdb", "not a database at all", "OpenDB"}}) {
+    for (const Case& c : {Case{"a missing database", "gone.mdb", {}, "OpenDB", true},
+                          Case{"a missing notice file", "gone.txt", {}, platform::kAppTitle, true},
+                          Case{"a file that is not a database", "text.mdb", "not a database at all", "OpenDB", false},
+                          Case{"an Access database", "access.mdb", testing_support::accessDatabase("Jet"), "OpenDB",
+                               true}}) {
         SCOPED_TRACE(c.name);
         TempDir folder;
         const fs::path file = folder.path() / c.file;
         if (c.bytes)
-            folder.write(c.file, c.bytes);
+            folder.write(c.file, *c.bytes);
         const std::string other = oneNoticeDatabase(folder.path(), "other.mdb");
         const std::set<std::string> before = filesIn(folder.path());
+        testing_support::FolderWatch watch(folder.path());
 
         RunningProgram run({}, {}, {file.string()});
         ASSERT_TRUE(run.started()) << run.said();
@@ -242,6 +248,12 @@ TEST(CommandLine, AFileThatCannotBeOpenedSaysWhyAndTheProgramGoesOn)
         run.desktop.keys(box, {"Return"});
         ASSERT_TRUE(run.desktop.gone(box)) << run.said();
         EXPECT_EQ(filesIn(folder.path()), before) << "nothing made beside it";
+        if (c.onlyRead) {
+            EXPECT_EQ(watch.changes(), std::vector<std::string>{});
+        }
+        if (c.bytes) {
+            EXPECT_EQ(testing_support::readFile(file), *c.bytes);
+        }
 
         ASSERT_TRUE(run.pick(FileItem::OpenDB, other));
         EXPECT_TRUE(waitFor([&] { return fs::exists(other + "-lock"); })) << "the program did not go on; " << run.said();

@@ -4,6 +4,7 @@
 #include "database/DbConnection.h"
 #include "platform/qt/QtPrompter.h"
 #include "support/DialogScript.h"
+#include "support/FolderWatch.h"
 #include "support/ImportFixture.h"
 #include "support/NoticeDb.h"
 #include "support/NoticeText.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -36,9 +38,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 using testing_support::noticeFile;
@@ -382,6 +386,56 @@ TEST(MainWindow, AWindowLeftWithoutADatabaseNamesNone)
         EXPECT_EQ(shown(), std::vector<std::string>{}) << "what the window shows names no database";
         window.close();
     }
+}
+
+// A Microsoft Access database picked in File > OpenDB's dialog is named in a box, with the way its
+// notices come over: the database open before is left, none is open after, and nothing in the
+// Access database's folder is made or written. The real window and prompter, with real Qt events.
+TEST(MainWindow, AnAccessDatabaseIsRefusedInABoxSayingHowItsNoticesComeOver)
+{
+    constexpr int kStepMs = 20000;  // under the sanitizers on a busy machine
+    testing_support::ImportFixture made;
+    ASSERT_TRUE(made.import("batch.txt", kThree));
+    ASSERT_TRUE(database::closeDB(made.state.dbConnection, made.prompter.report()));
+    const std::string mdb = (made.dir.path() / "batch.mdb").string();
+    TempDir folder;
+    const std::string bytes = testing_support::accessDatabase("Jet");
+    const auto access = folder.write("notices.mdb", bytes);
+    const auto yearAgo = std::filesystem::last_write_time(access) - std::chrono::hours(24 * 365);
+    std::filesystem::last_write_time(access, yearAgo);
+
+    platform::QtPrompter prompter;
+    app::OstrelStartup window(prompter, testing_support::templateDb());
+    prompter.setParent(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    testing_support::DialogScript script;
+    script.then("File > OpenDB's dialog", testing_support::modal<QFileDialog>,
+                [&mdb](QWidget& dialog) { testing_support::choose(dialog, mdb); });
+    testing_support::clickFileItem(window, "mnuFileOpenDB");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.done(); }, kStepMs)) << "waiting for " << script.waiting();
+    ASSERT_TRUE(window.state().dbConnection.isOpen());
+
+    testing_support::FolderWatch watch(folder.path());
+    std::string shown;
+    script.then("File > OpenDB's dialog", testing_support::modal<QFileDialog>,
+                [&access](QWidget& dialog) { testing_support::choose(dialog, access.string()); });
+    script.then("the box that refuses it", testing_support::boxTitled("OpenDB"), [&shown](QWidget& box) {
+        shown = qobject_cast<QMessageBox*>(&box)->text().toStdString();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    testing_support::clickFileItem(window, "mnuFileOpenDB");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.done() && !QApplication::activeModalWidget(); }, kStepMs))
+        << "waiting for " << script.waiting();
+    EXPECT_TRUE(shown.starts_with("Erreur  26:" + access.string() + " is a Microsoft Access database")) << shown;
+    EXPECT_TRUE(shown.ends_with("import that file here with File > OpenTxt.")) << shown;
+    EXPECT_FALSE(window.state().dbConnection.isOpen());
+    EXPECT_TRUE(child<QWidget>(window, "NtcDataGrid")->isHidden());
+    EXPECT_EQ(watch.changes(), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::filesIn(folder.path()), std::set<std::string>{"notices.mdb"});
+    EXPECT_EQ(testing_support::readFile(access), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(access), yearAgo);
+    window.close();
 }
 
 TEST(MainWindow, PickingInAnEmptyGridSaysSo)

@@ -4,6 +4,7 @@
 #include "database/sqlite/RowWriter.h"
 #include "database/sqlite/Statement.h"
 #include "support/ChildProcess.h"
+#include "support/FolderWatch.h"
 #include "support/NoticeDb.h"
 #include "support/NoticeText.h"
 #include "support/SmallFileSystem.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -89,24 +92,65 @@ TEST(OpenDB, RefusesAMissingFileWithoutCreatingIt)
     EXPECT_EQ(report.messages()[0].text, "Erreur  14:The database " + path.string() + " does not exist");
 }
 
-TEST(OpenDB, RefusesFilesThatAreNoNoticeDatabase)
+// A Microsoft Access database is named, with the way its notices come over, before anything but
+// a read touches its folder: no lock file, no log, its bytes and time as they were. Other files
+// that are no notice database, one that only starts like an Access database too, are refused as
+// the engine finds them, and left as they were.
+TEST(OpenDB, TellsAnAccessDatabaseFromOtherFilesThatAreNoNoticeDatabase)
 {
-    TempDir dir;
-    ScriptedPrompter prompter;
-    db::Connection conn;
-    const auto text = dir.write("notes.mdb", "<HEAD>\r\nt_adm = F\r\n</HEAD>\r\n");
-    EXPECT_FALSE(OpenDB(text.string(), conn, prompter.report()));
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::string said;  // after the error number and the path
+        bool onlyRead;     // nothing in the folder made or written, not even for a moment
+    };
+    std::string otherTables;
     {
+        TempDir scratch;
         db::Connection other;
-        ASSERT_TRUE(other.create((dir.path() / "other.mdb").string()));
+        ASSERT_TRUE(other.create((scratch.path() / "other.mdb").string()));
         ASSERT_TRUE(other.exec("CREATE TABLE x (a)"));
+        ASSERT_TRUE(other.close());
+        otherTables = testing_support::readFile(scratch.path() / "other.mdb");
     }
-    EXPECT_FALSE(OpenDB((dir.path() / "other.mdb").string(), conn, prompter.report()));
-    EXPECT_FALSE(conn.isOpen());
-    ASSERT_EQ(prompter.messages.size(), 2u);
-    EXPECT_NE(prompter.messages[0].text.find("not a database"), std::string::npos);
-    EXPECT_NE(prompter.messages[1].text.find("is not a notice database"), std::string::npos);
-    EXPECT_EQ(prompter.messages[1].title, "OpenDB");
+    const std::string jet = testing_support::accessDatabase("Jet");
+    const std::string wayOver =
+        ", which this program cannot open: its notice databases are SQLite files. To bring its notices over, "
+        "export them to an electronic notice file in the program where the database was made, and import that "
+        "file here with File > OpenTxt.";
+    const Row rows[] = {
+        {"a Jet database", jet, " is a Microsoft Access database (Access 2003 or earlier)" + wayOver, true},
+        {"an ACE database", testing_support::accessDatabase("ACE"),
+         " is a Microsoft Access database (Access 2007 or later)" + wayOver, true},
+        {"the signature of a Jet database a byte further on", std::string(1, '\0') + jet, ": file is not a database",
+         false},
+        {"the first 10 bytes of a Jet database", jet.substr(0, 10), ": file is not a database", false},
+        {"an empty file", "", " is not a notice database", false},
+        {"a notice file", "<HEAD>\r\nt_adm = F\r\n</HEAD>\r\n", ": file is not a database", false},
+        {"an SQLite file of other tables", otherTables, " is not a notice database", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        const auto path = dir.write("notices.mdb", r.bytes);
+        const auto yearAgo = std::filesystem::last_write_time(path) - std::chrono::hours(24 * 365);
+        std::filesystem::last_write_time(path, yearAgo);
+        testing_support::FolderWatch watch(dir.path());
+        platform::Report report;
+        db::Connection conn;
+        EXPECT_FALSE(OpenDB(path.string(), conn, report));
+        EXPECT_FALSE(conn.isOpen());
+        ASSERT_EQ(report.messages().size(), 1u);
+        EXPECT_EQ(report.messages()[0].number, db::kErrNotADatabase);
+        EXPECT_EQ(report.messages()[0].title, "OpenDB");
+        EXPECT_EQ(report.messages()[0].text, "Erreur  26:" + path.string() + r.said);
+        EXPECT_EQ(testing_support::filesIn(dir.path()), std::set<std::string>{"notices.mdb"});
+        EXPECT_EQ(testing_support::readFile(path), r.bytes);
+        EXPECT_EQ(std::filesystem::last_write_time(path), yearAgo);
+        if (r.onlyRead) {
+            EXPECT_EQ(watch.changes(), std::vector<std::string>{});
+        }
+    }
 }
 
 TEST(OpenDB, AnOpenDatabaseIsRefusedToASecondOpenUntilItIsClosed)

@@ -27,6 +27,14 @@ std::string valueIn(const std::string& mdb, const std::string& query)
     return st.step() == db::Step::Row ? st.text(0) : "(no row)";
 }
 
+std::string accessDatabase(const std::string& engine)
+{
+    std::string bytes("\0\1\0\0", 4);
+    bytes += "Standard " + engine + " DB";
+    bytes.resize(4096, '\0');
+    return bytes;
+}
+
 std::string NoticeDb::scalar(const std::string& sql)
 {
     db::Statement st(conn, sql);

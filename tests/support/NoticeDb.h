@@ -35,4 +35,8 @@ std::string templateDb();
 /// what went wrong, in brackets, when there is none.
 std::string valueIn(const std::string& mdb, const std::string& query);
 
+/// The first 4 KiB of a Microsoft Access database of the engine `engine` ("Jet" for Access 2003
+/// and earlier, "ACE" for later ones): its signature, then zeros.
+std::string accessDatabase(const std::string& engine);
+
 }  // namespace testing_support
