@@ -54,6 +54,16 @@ bool isSectionBreak(const std::string& line)
     return isAnyOf(line, {"</NOTICE>", "<NOTICE>", "<HEAD>"});
 }
 
+// The entry of a section (`what`: "<NOTICE> section", "<ANT_HGT> sub-section") that no line
+// was left to close: the file ended there, or could not be read on.
+std::string brokenOffEntry(const ReadCursor& cur, const std::string& prefix, const std::string& what)
+{
+    if (cur.file.readFailed())
+        return errorEntry(prefix, what + " broken off: the file could not be read after line " +
+                                      std::to_string(cur.lineNo) + " (" + cur.file.readError() + ")");
+    return errorEntry(prefix, what + " not closed at the end of the file");
+}
+
 // Walks a sub-section's lines up to one of its closing tags, handing each other line to
 // `onLine`. A section that breaks off adds an entry to the report.
 template <class OnLine>
@@ -65,7 +75,7 @@ std::string walkSubSection(ReadCursor& cur, const std::string& prefix, const cha
         if (isAnyOf(cur.line, closing))
             return report;
         if (cur.atEndOfInput())
-            return report + errorEntry(prefix, std::string(name) + " sub-section not closed at the end of the file");
+            return report + brokenOffEntry(cur, prefix, std::string(name) + " sub-section");
         if (isSectionBreak(cur.line))
             return report + errorEntry(prefix, std::string(name) + " sub-section not closed before " + cur.line);
         onLine(report);
@@ -411,6 +421,8 @@ void completeNotice(NoticeReading& r)
 void ReadCursor::advance()
 {
     file.readTxtLine(line);
+    if (atEndOfInput())
+        return;  // no line was read
     if (line.find('\t') != std::string::npos)
         line = replaceTabs(line);
     ++lineNo;
@@ -423,7 +435,7 @@ std::string readHeadSection(ReadCursor& cur, NoticeRecord& rec, const std::strin
         if (cur.line == "</HEAD>")
             return report;
         if (cur.atEndOfInput())
-            return report + errorEntry(prefix, "<HEAD> section not closed at the end of the file");
+            return report + brokenOffEntry(cur, prefix, "<HEAD> section");
         if (cur.line == "<NOTICE>")
             return report + errorEntry(prefix, "<HEAD> section not closed before <NOTICE>");
         std::string_view key, value;
@@ -447,7 +459,7 @@ std::string readNoticeSection(ReadCursor& cur, NoticeRecord& rec, const std::str
             break;
         }
         if (cur.atEndOfInput()) {
-            r.report += errorEntry(prefix, "<NOTICE> section not closed at the end of the file");
+            r.report += brokenOffEntry(cur, prefix, "<NOTICE> section");
             break;
         }
         if (cur.line == "<NOTICE>" || cur.line == "<HEAD>") {

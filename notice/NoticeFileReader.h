@@ -69,9 +69,12 @@ public:
 
     /// Refused lines of the HEAD sections read so far.
     const std::string& headReport() const { return m_headReport; }
+    /// Lines read so far, the last of them cut short when the file could not be read on.
     std::int64_t lineNo() const { return m_cur.lineNo; }
     /// True when the file could not be read to its end: the notices after were never seen.
     bool readFailed() const { return m_file.readFailed(); }
+    /// Why, as the system says ("Input/output error"); "" while readFailed() is false.
+    const std::string& readError() const { return m_file.readError(); }
 
 private:
     void restart(NoticeRecord& rec);

@@ -27,7 +27,7 @@ bool NoticeTextFile::open(const std::string& path, std::string& error)
     const bool exported = platform::equalsNoCase(std::filesystem::path(path).extension().string(), kExportExtension);
     start(exported ? Coding::Cp1252 : Coding::Undecided);
     if (m_failed) {
-        error = "Cannot read " + path;
+        error = "Cannot read " + path + ": " + m_readError;
         close();
         return false;
     }
@@ -64,6 +64,15 @@ void NoticeTextFile::close()
     m_pos = m_end = 0;
     m_coding = Coding::Undecided;
     m_open = m_exhausted = m_failed = false;
+    m_readError.clear();
+}
+
+// Gives up reading the file, `error` being the errno of the call that failed.
+void NoticeTextFile::fail(int error)
+{
+    m_failed = true;
+    m_readError = std::strerror(error);
+    m_in.reset();
 }
 
 // Keeps the unread bytes at the front and reads the next piece behind them; false when
@@ -82,8 +91,10 @@ bool NoticeTextFile::fill()
     const std::size_t got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_in.get());
     m_end += got;
     if (got == 0) {
-        m_failed = std::ferror(m_in.get()) != 0;
-        m_in.reset();
+        if (std::ferror(m_in.get()))
+            fail(errno);
+        else
+            m_in.reset();
     }
     return got > 0;
 }
@@ -114,10 +125,8 @@ bool NoticeTextFile::restIsUtf8(std::size_t from)
     }
     valid = valid && cut == 0;
     std::clearerr(m_in.get());
-    if (std::fsetpos(m_in.get(), &resume) != 0) {
-        m_failed = true;
-        m_in.reset();
-    }
+    if (std::fsetpos(m_in.get(), &resume) != 0)
+        fail(errno);
     return valid;
 }
 

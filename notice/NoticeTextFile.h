@@ -41,6 +41,9 @@ public:
     bool exhausted() const { return m_exhausted; }
     /// True when the file could not be read to its end; the lines before were handed out.
     bool readFailed() const { return m_failed; }
+    /// Why the file could not be read to its end, as the system says ("Input/output error");
+    /// "" while readFailed() is false.
+    const std::string& readError() const { return m_readError; }
 
 private:
     enum class Coding { Undecided, Utf8, Cp1252 };
@@ -48,6 +51,7 @@ private:
     void start(Coding unmarked);
     bool fill();
     bool restIsUtf8(std::size_t from);
+    void fail(int error);
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_in{nullptr, &std::fclose};
     std::vector<char> m_buffer;
@@ -57,6 +61,7 @@ private:
     bool m_open = false;
     bool m_exhausted = false;
     bool m_failed = false;
+    std::string m_readError;
 };
 
 }  // namespace notice

@@ -265,7 +265,7 @@ def test_blocks(root):
             yield f"{m.group(1)}.{m.group(2)}", code[m.end():j], macros
 
 
-ROOT_CUES = re.compile(r"geteuid|SmallFileSystem|NeedsRoot|needs root")
+ROOT_CUES = re.compile(r"geteuid|SmallFileSystem|ReadFailingFile|NeedsRoot|needs root")
 
 
 def skips(body, macros):

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -301,7 +303,7 @@ TEST(NoticeTextFile, AFileThatCannotBeReadIsRefusedAtOpen)
     NoticeTextFile file;
     std::string error;
     EXPECT_FALSE(file.open("/proc/self/mem", error));  // opens, but reading its start fails
-    EXPECT_EQ(error, "Cannot read /proc/self/mem");
+    EXPECT_EQ(error, std::string("Cannot read /proc/self/mem: ") + std::strerror(EIO));
     EXPECT_FALSE(file.isOpen());
 }
 

@@ -1,9 +1,15 @@
 #include "notice/NoticeFileReader.h"
 #include "platform/TextCodec.h"
+#include "support/ReadFailingFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,6 +40,51 @@ ReadFile readBytes(const std::string& bytes)
         out.notices.push_back({rec, read});
     out.headReport = reader.headReport();
     return out;
+}
+
+// A file read from disk, and where the reader stood at its end.
+struct ReadOnDisk : ReadFile {
+    bool opened = false;
+    std::string error;
+    std::int64_t lineNo = 0;
+    bool readFailed = false;
+    std::string readError;
+};
+
+ReadOnDisk readOnDisk(const std::filesystem::path& path)
+{
+    NoticeFileReader reader;
+    NoticeRecord rec;
+    ReadOnDisk out;
+    out.opened = reader.openNtcTxtFile(path.string(), rec, out.error);
+    NoticeRead read;
+    while (reader.readNextNotice(rec, read))
+        out.notices.push_back({rec, read});
+    out.headReport = reader.headReport();
+    out.lineNo = reader.lineNo();
+    out.readFailed = reader.readFailed();
+    out.readError = reader.readError();
+    return out;
+}
+
+// The report entries of a whole file, the HEAD's first, one a line.
+std::vector<std::string> entriesOf(const ReadFile& f)
+{
+    std::string all = f.headReport;
+    for (const ReadNotice& n : f.notices)
+        all += n.read.report;
+    std::vector<std::string> entries;
+    for (std::size_t from = 0, end; from < all.size(); from = end + 2) {
+        end = std::min(all.find("\r\n", from), all.size());
+        entries.push_back(all.substr(from, end - from));
+    }
+    return entries;
+}
+
+// Lines in `bytes`, which end at LF; the last counts though no line end closes it.
+std::int64_t linesIn(const std::string& bytes)
+{
+    return std::count(bytes.begin(), bytes.end(), '\n') + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
 }
 
 std::string fixture()
@@ -491,6 +542,83 @@ TEST(NoticeFileReader, ACutFileKeepsTheIntactNoticesAndMarksTheCutOne)
     const ReadFile headOnly = readBytes("<HEAD>\nt_adm = F\n");
     EXPECT_TRUE(headOnly.notices.empty());
     EXPECT_EQ(headOnly.headReport, " : Error : <HEAD> section not closed at the end of the file\r\n");
+}
+
+TEST(NoticeFileReader, AFileThatCannotBeReadToItsEndSaysWhereAndWhyInTheSectionThatBrokeOff)
+{
+    constexpr std::size_t kPiece = NoticeTextFile::kPieceBytes;
+    const std::string small = fixture();
+    std::string big = small;
+    while (big.size() < 2 * kPiece)
+        big += small;
+    const auto at = [](const std::string& bytes, const std::string& text, std::size_t from = 0) {
+        const std::size_t found = bytes.find(text, from);
+        EXPECT_NE(found, std::string::npos) << text;
+        return found;
+    };
+    const std::size_t secondNotice = at(small, "<NOTICE>", at(small, "</NOTICE>"));
+    struct Row {
+        const char* what;
+        const std::string& bytes;
+        std::size_t failAt;                  // the first byte that cannot be read
+        std::vector<std::string> brokenOff;  // the sections cut short, in the order of their entries
+    };
+    const Row rows[] = {
+        {"at the very first byte", small, 0, {}},
+        {"inside the HEAD, in the middle of a line", small, at(small, "t_email_addr") + 5, {"<HEAD>"}},
+        {"inside a NOTICE, in the middle of a line", small, at(small, "t_freq_assgn", secondNotice) + 16, {"<NOTICE>"}},
+        {"inside an <ANT_HGT>, at a line's start", small, at(small, "t_eff_hgt@azm120"), {"<ANT_HGT>", "<NOTICE>"}},
+        {"between notices", small, at(small, "</NOTICE>\r\n") + 11, {}},
+        // The lines of the first piece are handed out before the failure comes.
+        {"inside an <ANT_HGT> on a later piece", big, at(big, "t_eff_hgt@azm120", kPiece + 1) + 3,
+         {"<ANT_HGT>", "<NOTICE>"}},
+    };
+    const std::string reason = std::strerror(EIO);
+    testing_support::TempDir dir;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const testing_support::ReadFailingFile failing("batch.txt", r.bytes, r.failAt);
+        if (!failing.mounted())
+            GTEST_SKIP() << failing.why();
+        const ReadOnDisk got = readOnDisk(failing.path());
+        if (r.failAt == 0) {
+            EXPECT_FALSE(got.opened) << "nothing could be read";
+            EXPECT_NE(got.error.find(failing.path().string()), std::string::npos) << got.error;
+            EXPECT_NE(got.error.find(reason), std::string::npos) << got.error;
+            continue;
+        }
+        EXPECT_TRUE(got.opened) << got.error;
+        if (!got.opened)
+            continue;
+        const std::string before = r.bytes.substr(0, r.failAt);
+        const ReadOnDisk cut = readOnDisk(dir.write("cut.txt", before));
+        EXPECT_TRUE(got.readFailed);
+        EXPECT_EQ(got.readError, reason);
+        EXPECT_FALSE(cut.readFailed);
+        EXPECT_EQ(cut.readError, "");
+        EXPECT_EQ(got.lineNo, linesIn(before)) << "the lines read";
+        EXPECT_EQ(got.notices.size(), cut.notices.size());
+        for (std::size_t i = 0; i < std::min(got.notices.size(), cut.notices.size()); ++i) {
+            EXPECT_EQ(got.notices[i].rec, cut.notices[i].rec) << "notice " << i + 1;
+            EXPECT_EQ(got.notices[i].read.number, cut.notices[i].read.number) << "notice " << i + 1;
+            EXPECT_EQ(got.notices[i].read.complete, cut.notices[i].read.complete) << "notice " << i + 1;
+        }
+        // The entries are the cut file's, but that a section cut short says why.
+        const std::vector<std::string> gotEntries = entriesOf(got);
+        const std::vector<std::string> cutEntries = entriesOf(cut);
+        EXPECT_EQ(gotEntries.size(), cutEntries.size());
+        std::vector<std::string> broken;
+        for (std::size_t i = 0; i < gotEntries.size(); ++i)
+            if (i >= cutEntries.size() || gotEntries[i] != cutEntries[i])
+                broken.push_back(gotEntries[i]);
+        EXPECT_EQ(broken.size(), r.brokenOff.size()) << ::testing::PrintToString(gotEntries);
+        const std::string where =
+            "could not be read after line " + std::to_string(linesIn(before)) + " (" + reason + ")";
+        for (std::size_t k = 0; k < std::min(broken.size(), r.brokenOff.size()); ++k) {
+            EXPECT_NE(broken[k].find(" : Error : " + r.brokenOff[k] + " "), std::string::npos) << broken[k];
+            EXPECT_NE(broken[k].find(where), std::string::npos) << broken[k];
+        }
+    }
 }
 
 TEST(NoticeFileReader, AnUnclosedSubSectionStopsAtTheNoticeBoundary)
