@@ -7,7 +7,7 @@ namespace notice {
 
 NoticeFileReadAhead::NoticeFileReadAhead(NoticeFileReader& reader, const NoticeRecord& rec)
     : m_reader(reader), m_rec(rec),
-      m_seen{reader.headReport(), reader.lineNo(), reader.readFailed()}
+      m_seen{reader.headReport(), reader.lineNo(), reader.readFailed(), reader.readError()}
 {
     try {
         m_thread = std::thread([this] { readOn(); });
@@ -25,7 +25,7 @@ NoticeFileReadAhead::Ahead NoticeFileReadAhead::readOne()
 {
     Ahead next;
     next.more = m_reader.readNextNotice(m_rec, next.read);
-    next.position = {m_reader.headReport(), m_reader.lineNo(), m_reader.readFailed()};
+    next.position = {m_reader.headReport(), m_reader.lineNo(), m_reader.readFailed(), m_reader.readError()};
     {
         const std::lock_guard lock(m_mutex);
         if (!m_spare.empty()) {

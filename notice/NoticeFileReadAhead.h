@@ -35,6 +35,7 @@ public:
     const std::string& headReport() const { return m_seen.headReport; }
     std::int64_t lineNo() const { return m_seen.lineNo; }
     bool readFailed() const { return m_seen.readFailed; }
+    const std::string& readError() const { return m_seen.readError; }
     /// Stops the reading and closes the file.
     void close();
 
@@ -44,6 +45,7 @@ private:
         std::string headReport;
         std::int64_t lineNo = 0;
         bool readFailed = false;
+        std::string readError;
     };
     struct Ahead {
         bool more = false;  // false: the file holds no further notice

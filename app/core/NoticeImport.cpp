@@ -125,6 +125,9 @@ public:
         if (m_stop.stopped()) {
             result.stopped = stopLine();
             m_report.line(result.stopped);
+        } else if (m_reader.readFailed()) {
+            m_report.line(readFailure());
+            m_report.line(" ");
         }
         m_reader.close();
         keepReport();
@@ -374,12 +377,17 @@ private:
         return ", for these reasons: " + all;
     }
 
+    // What is said of a notice file that could not be read to its end.
+    std::string readFailure() const
+    {
+        return "The notice file could not be read to its end after line " + std::to_string(m_reader.lineNo()) +
+               " (" + m_reader.readError() + "): the notices after it were not stored.";
+    }
+
     void tellReadFailure()
     {
         if (m_reader.readFailed())
-            tell("The notice file could not be read to its end after line " + std::to_string(m_reader.lineNo()) +
-                     ": the notices after it were not stored.",
-                 platform::kAppTitle, platform::Icon::Warning);
+            tell(readFailure(), platform::kAppTitle, platform::Icon::Warning);
     }
 
     // Attributes of the replaced database that the new one could not take do not stop the

@@ -7,6 +7,7 @@
 #include "support/ChildProcess.h"
 #include "support/ImportFixture.h"
 #include "support/NoticeDb.h"
+#include "support/ReadFailingFile.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestRun.h"
 
@@ -973,4 +974,61 @@ TEST(Import, TheNextImportRemovesTheReportAKilledOneLeft)
     EXPECT_EQ(reportBody(testing_support::readFile(f.dir.path() / reports[0])),
               (std::vector<std::string>{"Notice 3 - Notice 1 have the same Freq, Adm and Coord.", " "}))
         << "the whole report";
+}
+
+// A notice file whose reading fails part way (a bad block: the system's EIO) is not taken for one
+// that ends there: the report and the closing message say it could not be read, after which line
+// and why, and the notices read before it are stored.
+TEST(Import, AFileThatCannotBeReadToItsEndSaysSoInTheReportAndTheBox)
+{
+    struct Row {
+        const char* name;
+        std::size_t failAfterNotices;  // whole notices before the failure
+        bool insideANotice;            // the failure comes half-way through the next one
+    };
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 5; ++i)
+        bodies.push_back("t_notice_type = T01\nt_action = ADD\nt_freq_assgn = " + std::to_string(88 + i) +
+                         "\nt_long = +0060812\nt_lat = +471215\n");
+    std::string text;
+    for (const char c : noticeFile(bodies))
+        text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const Row& r : {Row{"between two notices", 3, false}, Row{"inside a notice", 3, true}}) {
+        SCOPED_TRACE(r.name);
+        // The failure falls after the closing tag of notice `failAfterNotices`, or in the middle of
+        // the frequency line of the notice after it.
+        std::size_t at = 0;
+        for (std::size_t n = 0; n < r.failAfterNotices; ++n)
+            at = text.find("</NOTICE>\r\n", at) + 11;
+        if (r.insideANotice)
+            at = text.find("t_freq_assgn = ", at) + 16;
+        const std::int64_t linesBefore = std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n') +
+                                         (r.insideANotice ? 1 : 0);  // the cut line is handed out
+        testing_support::ReadFailingFile failing("batch.txt", text, at);
+        if (!failing.mounted())
+            GTEST_SKIP() << failing.why();
+        ImportFixture f;
+        const auto file = f.dir.path() / "batch.txt";
+        std::filesystem::create_symlink(failing.path(), file);
+        app::ImportOptions options{"", testing_support::templateDb()};
+        ASSERT_TRUE(app::importTextFile(file.string(), f.state, f.status, f.prompter, options));
+        EXPECT_EQ(f.scalar("SELECT count(*) FROM fmtv_terra"), std::to_string(r.failAfterNotices));
+        const std::string said = "The notice file could not be read to its end after line " +
+                                 std::to_string(linesBefore) + " (" + std::strerror(EIO) +
+                                 "): the notices after it were not stored.";
+        std::vector<std::string> expected;
+        if (r.insideANotice) {
+            const std::string n = std::to_string(r.failAfterNotices + 1);
+            expected = {"Notice No : " + n + " : Error : <NOTICE> section broken off: the file could not be read "
+                        "after line " + std::to_string(linesBefore) + " (" + std::strerror(EIO) + ")",
+                        "Input text file : Notice No : " + n + " - is incomplete and was not stored", " "};
+        }
+        expected.push_back(said);
+        expected.push_back(" ");
+        ASSERT_EQ(f.reports().size(), 1u);
+        EXPECT_EQ(reportBody(f.reports()[0]), expected);
+        ASSERT_FALSE(f.prompter.messages.empty());
+        EXPECT_EQ(f.prompter.messages.back().text, said);
+        f.state.dbConnection.close();
+    }
 }

@@ -24,11 +24,12 @@ struct Seen {
     std::string headReport;
     std::int64_t lineNo = 0;
     bool readFailed = false;
+    std::string readError;
     bool operator==(const Seen& o) const
     {
         return more == o.more && rec == o.rec && read.number == o.read.number && read.complete == o.read.complete &&
                read.report == o.read.report && headReport == o.headReport && lineNo == o.lineNo &&
-               readFailed == o.readFailed;
+               readFailed == o.readFailed && readError == o.readError;
     }
 };
 
@@ -44,7 +45,7 @@ std::vector<Seen> readAlone(const std::string& text)
         return seen;
     for (bool more = true; more;) {
         more = reader.readNextNotice(rec, read);
-        seen.push_back({more, rec, read, reader.headReport(), reader.lineNo(), reader.readFailed()});
+        seen.push_back({more, rec, read, reader.headReport(), reader.lineNo(), reader.readFailed(), reader.readError()});
     }
     return seen;
 }
@@ -63,7 +64,7 @@ std::vector<Seen> readAhead(const std::string& text)
     auto rec = std::make_unique<NoticeRecord>(first);
     for (bool more = true; more;) {
         more = ahead.readNextNotice(rec, read);
-        seen.push_back({more, *rec, read, ahead.headReport(), ahead.lineNo(), ahead.readFailed()});
+        seen.push_back({more, *rec, read, ahead.headReport(), ahead.lineNo(), ahead.readFailed(), ahead.readError()});
     }
     return seen;
 }
