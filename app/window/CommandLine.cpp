@@ -40,6 +40,12 @@ constexpr ToolkitOption kToolkitOptions[] = {
     {"testability", false},
 };
 
+// Where the toolkit finds a display of its own accord: the X server's, the Wayland compositor's.
+constexpr std::array<std::string_view, 2> kDisplayVariables{"DISPLAY", "WAYLAND_DISPLAY"};
+// What names a platform or a display for the toolkit: the user chose it, and the toolkit tries it.
+constexpr std::string_view kPlatformVariable = "QT_QPA_PLATFORM";
+constexpr std::string_view kPlatformOptions[] = {"platform", "display"};
+
 struct Opening {
     CommandLine::Opener opener;
     const char* menu;
@@ -84,6 +90,15 @@ CommandLine refuse(CommandLine line, std::string error)
     return line;
 }
 
+// Whether `environment` gives `name` a value; one set empty names nothing, for the toolkit too.
+bool isSet(const std::vector<std::string>& environment, std::string_view name)
+{
+    for (const std::string& entry : environment)
+        if (entry.size() > name.size() + 1 && entry.starts_with(name) && entry[name.size()] == '=')
+            return true;
+    return false;
+}
+
 CommandLine::Opener openerOf(const std::string& file)
 {
     const std::string extension = fs::path(file).extension().string();
@@ -101,9 +116,9 @@ std::string usageLine(std::string_view name, const std::string& help)
     return "  " + std::string(name) + std::string(kNameWidth - name.size(), ' ') + help + "\n";
 }
 
-}  // namespace
-
-CommandLine readCommandLine(const std::vector<std::string>& arguments)
+// The line as its arguments give it; `namesDisplay` says whether a toolkit option among them names
+// a platform or a display.
+CommandLine readArguments(const std::vector<std::string>& arguments, bool& namesDisplay)
 {
     CommandLine line;
     line.toolkitArguments.push_back(arguments.empty() ? std::string(platform::kAppTitle) : arguments[0]);
@@ -129,6 +144,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
         if (!toolkit)
             return refuse(std::move(line), "unknown option '" + argument + "'");
         line.toolkitArguments.push_back(argument);
+        for (const std::string_view named : kPlatformOptions)
+            namesDisplay = namesDisplay || toolkit->name == named;
         if (toolkit->takesValue && argument.find('=') == std::string::npos) {
             if (i + 1 == arguments.size())
                 return refuse(std::move(line), "option '" + argument + "' needs a value");
@@ -155,6 +172,19 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
+}  // namespace
+
+CommandLine readCommandLine(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+{
+    bool namesDisplay = isSet(environment, kPlatformVariable);
+    for (const std::string_view name : kDisplayVariables)
+        namesDisplay = namesDisplay || isSet(environment, name);
+    CommandLine line = readArguments(arguments, namesDisplay);
+    if (line.action == CommandLine::Action::Run && !namesDisplay)
+        line.action = CommandLine::Action::NoDisplay;
+    return line;
+}
+
 std::string usageText()
 {
     std::string text = std::string("Usage: ") + platform::kAppTitle;
@@ -176,6 +206,13 @@ std::string refusalText(const std::string& error)
 {
     const std::string program = platform::kAppTitle;
     return program + ": " + error + "\nTry '" + program + " --help' for more information.\n";
+}
+
+std::string noDisplayText()
+{
+    return std::string(platform::kAppTitle) + ": the window needs a display, and neither " +
+           std::string(kDisplayVariables[0]) + " nor " + std::string(kDisplayVariables[1]) +
+           " is set (-platform offscreen runs it without one)\n";
 }
 
 }  // namespace app

@@ -8,10 +8,11 @@ namespace app {
 
 struct CommandLine {
     enum class Action {
-        Run,      // the window, with `file` opened when one is given
-        Help,     // the usage on standard output
-        Version,  // the program's name and version on standard output
-        Refuse,   // `error` on standard error, status 2
+        Run,        // the window, with `file` opened when one is given
+        Help,       // the usage on standard output
+        Version,    // the program's name and version on standard output
+        Refuse,     // `error` on standard error, status 2
+        NoDisplay,  // noDisplayText() on standard error, status 1: the window has nowhere to show
     };
     /// The menu item that opens a file of that kind.
     enum class Opener { None, OpenTxt, OpenDB };
@@ -27,8 +28,11 @@ struct CommandLine {
 /// "--" ends the options. The toolkit's own options ("-platform offscreen", "-session ID",
 /// "--display :1" ...) are kept for it. A file opens as the menu item for its extension (".mdb"
 /// File > OpenDB, ".txt" or ".upd" File > OpenTxt, any case); another, or a second file, is
-/// refused.
-CommandLine readCommandLine(const std::vector<std::string>& arguments);
+/// refused. A line that would show the window needs a display: one in `environment` ("NAME=value"
+/// entries, as environ holds them; DISPLAY or WAYLAND_DISPLAY), or a platform or display the user
+/// named (QT_QPA_PLATFORM, "-platform", "-display"), which the toolkit then tries; without any,
+/// the line is NoDisplay.
+CommandLine readCommandLine(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
 
 /// What --help prints.
 std::string usageText();
@@ -36,8 +40,12 @@ std::string usageText();
 std::string versionText();
 /// What standard error says of a refused line.
 std::string refusalText(const std::string& error);
+/// What standard error says when there is no display: one line.
+std::string noDisplayText();
 
 /// The status of a refused line.
 inline constexpr int kUsageStatus = 2;
+/// The status when there is no display.
+inline constexpr int kNoDisplayStatus = 1;
 
 }  // namespace app

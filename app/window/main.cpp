@@ -53,8 +53,12 @@ private:
 
 int main(int argc, char* argv[])
 {
-    // Read before the toolkit starts: --help, --version and a refused line need no display.
-    const app::CommandLine line = app::readCommandLine(std::vector<std::string>(argv, argv + argc));
+    // Read before the toolkit starts: --help, --version and a refused line need no display, and
+    // the toolkit would abort without one.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        environment.push_back(*entry);
+    const app::CommandLine line = app::readCommandLine(std::vector<std::string>(argv, argv + argc), environment);
     switch (line.action) {
     case app::CommandLine::Action::Help:
         std::fputs(app::usageText().c_str(), stdout);
@@ -65,6 +69,9 @@ int main(int argc, char* argv[])
     case app::CommandLine::Action::Refuse:
         std::fputs(app::refusalText(line.error).c_str(), stderr);
         return app::kUsageStatus;
+    case app::CommandLine::Action::NoDisplay:
+        std::fputs(app::noDisplayText().c_str(), stderr);
+        return app::kNoDisplayStatus;
     case app::CommandLine::Action::Run:
         break;
     }

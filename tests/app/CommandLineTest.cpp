@@ -1,7 +1,9 @@
 // The program's command line, through the real program. --help, --version and a line it refuses
-// answer at once with no display at all; a file given opens as the menus would open it, in the
-// window shown first on an X server of the test's own, with its questions answered through real
-// input, and a file that cannot be opened says why in the box the menus show for it.
+// answer at once with no display at all, and a line that would show the window says it needs
+// one unless a platform or display is named; a file given opens as the menus would open it, in
+// the window shown first on an X server of the test's own, with its questions answered through
+// real input, and a file that cannot be opened says why in the box the menus show for it.
+#include "app/window/CommandLine.h"
 #include "database/DbConnection.h"
 #include "database/NoticeStore.h"
 #include "platform/Report.h"
@@ -10,11 +12,15 @@
 #include "support/NoticeDb.h"
 #include "support/NoticeText.h"
 #include "support/RealDesktop.h"
+#include "support/TestRun.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -44,15 +50,38 @@ struct Answer {
     std::string out, err;
 };
 
-Answer runWithoutDisplay(const std::vector<std::string>& arguments)
+// What names a display or a platform in the environment: none of it is there for the program
+// unless a test puts it back.
+const std::vector<std::string> kNoDisplay{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+
+// The program's command line, its name first.
+std::vector<std::string> programLine(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> line{testing_support::programPath()};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return line;
+}
+
+// Its environment: no display, then `changes`, its home and settings in `home` when given.
+std::vector<std::string> environmentWithout(const std::vector<std::string>& changes, const fs::path& home = {})
+{
+    std::vector<std::string> all = kNoDisplay;
+    all.insert(all.end(), changes.begin(), changes.end());
+    if (!home.empty())
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            all.push_back(std::string(name) + "=" + home.string());
+    return testing_support::environmentWith(all);
+}
+
+// Run in `folder` when given, which is also its home.
+Answer runWithoutDisplay(const std::vector<std::string>& arguments, const std::vector<std::string>& changes = {},
+                         const fs::path& folder = {})
 {
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
         return {};
-    std::vector<std::string> line{testing_support::programPath()};
-    line.insert(line.end(), arguments.begin(), arguments.end());
-    testing_support::Process program(
-        line, testing_support::environmentWith({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}), out[1], err[1]);
+    testing_support::Process program(programLine(arguments), environmentWithout(changes, folder), out[1], err[1], -1,
+                                     folder);
     ::close(out[1]);
     ::close(err[1]);
     Answer answer;
@@ -76,12 +105,26 @@ bool waitFor(Condition holds)
 }
 
 // SIGTERM, which closes the database as Exit does; whether the program went on until it came.
-bool endedBySigterm(RunningProgram& run)
+bool endedBySigterm(testing_support::Process& program)
 {
-    if (::kill(run.program->pid(), SIGTERM) != 0)
+    if (::kill(program.pid(), SIGTERM) != 0)
         return false;
-    const std::optional<int> status = run.program->wait(kStepLimit);
+    const std::optional<int> status = program.wait(kStepLimit);
     return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM;
+}
+
+// Whether the process catches SIGTERM, as the program does once its window is made, before its
+// event loop runs.
+bool catchesSigterm(pid_t pid)
+{
+    const std::string status = testing_support::readFile("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("\nSigCgt:\t");
+    if (at == std::string::npos)
+        return false;
+    const char* mask = status.data() + at + std::strlen("\nSigCgt:\t");
+    std::uint64_t caught = 0;
+    std::from_chars(mask, status.data() + status.size(), caught, 16);
+    return (caught >> (SIGTERM - 1)) & 1u;
 }
 
 // A closed database of one sound notice, named `name`, in `folder`.
@@ -149,6 +192,77 @@ TEST(CommandLine, HelpVersionAndARefusedLineAnswerWithoutADisplay)
         EXPECT_NE(usage.find(said), std::string::npos) << said << " in\n" << usage;
 }
 
+// With no display, no Wayland and no platform named, a line that would show the window says in
+// one line on standard error that the window needs a display, status 1, before the toolkit
+// starts: nothing is made, in the folder it runs in, its home or beside a file given. A platform
+// or a display named, on the line or in the environment, lets the toolkit start: the program
+// then runs until SIGTERM ends it as Exit does.
+TEST(CommandLine, WithoutADisplayTheWindowIsRefusedInOneLineUnlessOneIsNamed)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;  // put in after the display's names are removed
+        bool starts;
+        bool onX = false;  // on the test's own X server, named by -display
+    };
+    TempDir files;
+    const std::string notices =
+        files.write("batch.txt", testing_support::noticeFile({"t_notice_type = T01\nt_action = ADD\n"})).string();
+    TempDir server;
+    std::optional<testing_support::XServer> x;
+    if (testing_support::haveDesktopTools())
+        x.emplace(server.path() / "xvfb.log");
+    const std::string display = x ? x->display() : "";
+    const Case cases[] = {
+        {"none named", {}, {}, false},
+        {"names set empty", {}, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, false},
+        {"a notice file given", {notices}, {}, false},
+        {"Qt's other options", {"-style=Fusion", "-session", "restarted_1"}, {}, false},
+        {"-platform offscreen", {"-platform", "offscreen"}, {}, true},
+        {"--platform offscreen", {"--platform", "offscreen"}, {}, true},
+        {"QT_QPA_PLATFORM=offscreen", {}, {"QT_QPA_PLATFORM=offscreen"}, true},
+        {"-display of an X server", {"-display", display}, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.onX && !x) {
+            testing_support::skipRow(c.name, testing_support::kNoDesktopTools);
+            continue;
+        }
+        if (c.onX) {
+            ASSERT_FALSE(display.empty()) << "no X server; " << testing_support::readFile(server.path() / "xvfb.log");
+        }
+        TempDir folder;
+        const std::set<std::string> beside = filesIn(files.path());
+        if (!c.starts) {
+            const Answer answer = runWithoutDisplay(c.arguments, c.environment, folder.path());
+            ASSERT_TRUE(answer.status) << "the program did not end";
+            EXPECT_TRUE(WIFEXITED(*answer.status) && WEXITSTATUS(*answer.status) == 1)
+                << "status " << *answer.status << "; " << answer.err;
+            EXPECT_EQ(answer.out, "");
+            EXPECT_EQ(answer.err, app::noDisplayText());
+            EXPECT_TRUE(answer.err.starts_with("Ostrel_Kolv_An: ")) << answer.err;
+            EXPECT_NE(answer.err.find("needs a display"), std::string::npos) << answer.err;
+            EXPECT_EQ(answer.err.find('\n'), answer.err.size() - 1) << "one line: " << answer.err;
+            EXPECT_EQ(filesIn(folder.path()), std::set<std::string>{}) << "made where it ran";
+            EXPECT_EQ(filesIn(files.path()), beside) << "made beside the file";
+            continue;
+        }
+        // Its output goes to a file of the test's, for a failure's message.
+        TempDir home;
+        const fs::path log = home.path() / "program.log";
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        testing_support::Process program(programLine(c.arguments), environmentWithout(c.environment, home.path()),
+                                         out, out, -1, folder.path());
+        ::close(out);
+        const auto ended = [&] { return program.wait(std::chrono::milliseconds(0)).has_value(); };
+        EXPECT_TRUE(waitFor([&] { return ended() || catchesSigterm(program.pid()); }));
+        EXPECT_TRUE(endedBySigterm(program)) << "it ended before its window was made; "
+                                             << testing_support::readFile(log);
+    }
+}
+
 // A notice file given is imported as File > OpenTxt imports the one its dialog returned: the
 // duplicate question is answered Yes with the key, the place of the report is told in a box
 // (no viewer on the PATH), and the new database holds both notices. Its extension counts
@@ -176,7 +290,7 @@ TEST(CommandLine, ANoticeFileGivenIsImportedWithItsQuestions)
         run.desktop.keys(told, {"Return"});
         ASSERT_TRUE(run.desktop.gone(told)) << run.said();
 
-        EXPECT_TRUE(endedBySigterm(run)) << "went on until the signal; " << run.said();
+        EXPECT_TRUE(endedBySigterm(*run.program)) << "went on until the signal; " << run.said();
         EXPECT_EQ(valueIn(mdb, "SELECT count(*) FROM fmtv_terra"), "2");
     }
 }
@@ -208,7 +322,7 @@ TEST(CommandLine, ADatabaseGivenIsOpenedAndListed)
         EXPECT_FALSE(form.empty()) << "its notice is not listed";
         EXPECT_TRUE(fs::exists(mdb + "-lock")) << "locked while it is open";
 
-        EXPECT_TRUE(endedBySigterm(run)) << run.said();
+        EXPECT_TRUE(endedBySigterm(*run.program)) << run.said();
         EXPECT_FALSE(fs::exists(mdb + "-lock")) << "closed at the end";
     }
 }
@@ -257,6 +371,6 @@ TEST(CommandLine, AFileThatCannotBeOpenedSaysWhyAndTheProgramGoesOn)
 
         ASSERT_TRUE(run.pick(FileItem::OpenDB, other));
         EXPECT_TRUE(waitFor([&] { return fs::exists(other + "-lock"); })) << "the program did not go on; " << run.said();
-        EXPECT_TRUE(endedBySigterm(run)) << run.said();
+        EXPECT_TRUE(endedBySigterm(*run.program)) << run.said();
     }
 }

@@ -64,7 +64,8 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& changes
     return env;
 }
 
-Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, int out, int err, int fd3)
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, int out, int err, int fd3,
+                 const fs::path& folder)
 {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -77,6 +78,8 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     }
     if (fd3 >= 0)
         posix_spawn_file_actions_adddup2(&files, fd3, 3);
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t none, ends;

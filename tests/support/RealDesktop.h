@@ -35,9 +35,10 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& changes
 class Process {
 public:
     /// Standard output goes to `out` when given (-1 for /dev/null), standard error to `err`
-    /// (-1 for /dev/null); `fd3` becomes the program's descriptor 3.
+    /// (-1 for /dev/null); `fd3` becomes the program's descriptor 3. It runs in `folder` when one
+    /// is given, else in this process's.
     Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, int out, int err,
-            int fd3 = -1);
+            int fd3 = -1, const std::filesystem::path& folder = {});
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
