@@ -79,6 +79,22 @@ struct Window {
     QString text(const char* name) { return child<QLineEdit>(window, name)->text(); }
 };
 
+constexpr int kStepMs = 20000;  // a step of the real window, under the sanitizers on a busy machine
+
+// Opens the database `mdb` as a user does: File > OpenDB clicked, the path typed into its dialog.
+testing::AssertionResult openThroughTheDialog(app::OstrelStartup& window, const std::string& mdb)
+{
+    testing_support::DialogScript script;
+    script.then("File > OpenDB's dialog", testing_support::modal<QFileDialog>,
+                [&mdb](QWidget& dialog) { testing_support::choose(dialog, mdb); });
+    testing_support::clickFileItem(window, "mnuFileOpenDB");
+    if (!QTest::qWaitFor([&] { return script.done(); }, kStepMs))
+        return testing::AssertionFailure() << "waiting for " << script.waiting();
+    if (!window.state().dbConnection.isOpen())
+        return testing::AssertionFailure() << mdb << " did not open";
+    return testing::AssertionSuccess();
+}
+
 const std::string kThree = noticeFile({"t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 98.5\n",
                                        "t_notice_type = T02\nt_action = ADD\nt_freq_assgn = 479.25\n",
                                        "t_notice_type = T01\nt_action = ADD\nt_freq_assgn = 101.1\n"});
@@ -334,7 +350,6 @@ TEST(MainWindow, AWindowLeftWithoutADatabaseNamesNone)
         const char* item;  // the File menu's item that leaves the database
         bool refuse;       // the database's own notice file picked, and its replacing refused
     };
-    constexpr int kStepMs = 20000;  // under the sanitizers on a busy machine
     for (const Case& c : {Case{"File > OpenTxt's dialog cancelled", "mnuFileOpenTxt", false},
                           Case{"File > OpenDB's dialog cancelled", "mnuFileOpenDB", false},
                           Case{"a No to replacing the database", "mnuFileOpenTxt", true}}) {
@@ -359,15 +374,11 @@ TEST(MainWindow, AWindowLeftWithoutADatabaseNamesNone)
         };
         ASSERT_EQ(shown(), std::vector<std::string>{});
 
-        testing_support::DialogScript script;
-        script.then("File > OpenDB's dialog", testing_support::modal<QFileDialog>,
-                    [&mdb](QWidget& dialog) { testing_support::choose(dialog, mdb); });
-        testing_support::clickFileItem(window, "mnuFileOpenDB");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.done(); }, kStepMs)) << "waiting for " << script.waiting();
-        ASSERT_TRUE(window.state().dbConnection.isOpen());
+        ASSERT_TRUE(openThroughTheDialog(window, mdb));
         ASSERT_EQ(child<QLineEdit>(window, "TxtFileName")->text(), QString::fromStdString("DATABASE FILE: " + mdb));
         ASSERT_EQ(shown(), (std::vector<std::string>{"NtcDataGrid", "LblInputTxt", "TxtFileName", "TxtProcessingStatus"}));
 
+        testing_support::DialogScript script;
         script.then(std::string("the dialog of ") + c.item, testing_support::modal<QFileDialog>,
                     [&](QWidget& dialog) {
                         if (c.refuse)
@@ -393,7 +404,6 @@ TEST(MainWindow, AWindowLeftWithoutADatabaseNamesNone)
 // Access database's folder is made or written. The real window and prompter, with real Qt events.
 TEST(MainWindow, AnAccessDatabaseIsRefusedInABoxSayingHowItsNoticesComeOver)
 {
-    constexpr int kStepMs = 20000;  // under the sanitizers on a busy machine
     testing_support::ImportFixture made;
     ASSERT_TRUE(made.import("batch.txt", kThree));
     ASSERT_TRUE(database::closeDB(made.state.dbConnection, made.prompter.report()));
@@ -409,15 +419,11 @@ TEST(MainWindow, AnAccessDatabaseIsRefusedInABoxSayingHowItsNoticesComeOver)
     prompter.setParent(&window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    testing_support::DialogScript script;
-    script.then("File > OpenDB's dialog", testing_support::modal<QFileDialog>,
-                [&mdb](QWidget& dialog) { testing_support::choose(dialog, mdb); });
-    testing_support::clickFileItem(window, "mnuFileOpenDB");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return script.done(); }, kStepMs)) << "waiting for " << script.waiting();
-    ASSERT_TRUE(window.state().dbConnection.isOpen());
+    ASSERT_TRUE(openThroughTheDialog(window, mdb));
 
     testing_support::FolderWatch watch(folder.path());
     std::string shown;
+    testing_support::DialogScript script;
     script.then("File > OpenDB's dialog", testing_support::modal<QFileDialog>,
                 [&access](QWidget& dialog) { testing_support::choose(dialog, access.string()); });
     script.then("the box that refuses it", testing_support::boxTitled("OpenDB"), [&shown](QWidget& box) {
