@@ -45,11 +45,17 @@ void NoticeFileReadAhead::readOn()
         Ahead next = readOne();
         more = next.more;
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_stopping || m_ahead.size() < kAhead; });
+        if (m_ahead.size() >= kAhead)
+            m_changed.wait(lock, [this] { return m_stopping || m_ahead.size() <= kAhead - kBatch; });
         if (m_stopping)
             return;
         m_ahead.push_back(std::move(next));
-        m_changed.notify_all();
+        m_readAll = !more;
+        // What a caller who found none waits for: a batch, or the end.
+        const bool wake = m_ahead.size() == kBatch || m_readAll;
+        lock.unlock();
+        if (wake)
+            m_changed.notify_all();
     }
 }
 
@@ -63,10 +69,15 @@ bool NoticeFileReadAhead::readNextNotice(std::unique_ptr<NoticeRecord>& rec, Not
         if (rec && m_spare.size() < kAhead)
             m_spare.push_back(std::move(rec));
         if (m_thread.joinable()) {
-            m_changed.wait(lock, [this] { return !m_ahead.empty(); });
+            if (m_ahead.empty())
+                m_changed.wait(lock, [this] { return m_ahead.size() >= kBatch || m_readAll; });
             next = std::move(m_ahead.front());
             m_ahead.pop_front();
-            m_changed.notify_all();
+            // What a reader who found no room waits for: room for a batch.
+            if (m_ahead.size() == kAhead - kBatch) {
+                lock.unlock();
+                m_changed.notify_all();
+            }
         }
     }
     if (!m_thread.joinable())

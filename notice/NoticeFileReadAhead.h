@@ -58,7 +58,10 @@ private:
     void readOn();
     void stop();
 
+    // Notices read and not yet taken, at most; the two sides wait for each other only a batch at
+    // a time, so that handing a notice over rarely costs a call to the system.
     static constexpr std::size_t kAhead = 16;
+    static constexpr std::size_t kBatch = 8;
 
     NoticeFileReader& m_reader;
     NoticeRecord m_rec;  // the reading thread's
@@ -69,6 +72,7 @@ private:
     std::deque<Ahead> m_ahead;
     std::vector<std::unique_ptr<NoticeRecord>> m_spare;  // records handed back, to fill again
     bool m_stopping = false;
+    bool m_readAll = false;  // the reader handed over its last reading
     std::thread m_thread;  // none: the caller's thread reads
 };
 
