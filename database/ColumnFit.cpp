@@ -1,6 +1,6 @@
-#include "ColumnFit.h"
+#include "database/ColumnFit.h"
 
-#include "FieldColumns.h"
+#include "database/FieldColumns.h"
 #include "database/sqlite/Statement.h"
 #include "notice/FieldUtils.h"
 #include "platform/AsciiCase.h"

@@ -1,7 +1,8 @@
-#include "DbConnection.h"
+#include "database/DbConnection.h"
 
-#include "FieldColumns.h"
-#include "NoticeGridQuery.h"
+#include "database/FieldColumns.h"
+#include "database/NoticeGridQuery.h"
+#include "database/NoticeOperation.h"
 #include "database/file/FileReplace.h"
 #include "database/sqlite/Statement.h"
 #include "notice/ErrorNumbers.h"
@@ -125,12 +126,12 @@ bool OpenDB(const std::string& path, db::Connection& conn, platform::Report& rep
     conn.close();
     const DbFile db = dbfile::examineDbFile(path);
     if (db.kind == DbFile::Kind::Missing && db.unreachable == 0) {
-        notice::reportErr(db::kErrCantOpen, "OpenDB", "The database " + path + " does not exist", report);
+        reportErr(db::kErrCantOpen, "OpenDB", "The database " + path + " does not exist", report);
         return false;
     }
     // Told by its first bytes, before a lock file or the engine touches its folder.
     if (const dbfile::Format format = dbfile::formatOf(db); format != dbfile::Format::Other) {
-        notice::reportErr(db::kErrNotADatabase, "OpenDB", accessRefusal(path, format), report);
+        reportErr(db::kErrNotADatabase, "OpenDB", accessRefusal(path, format), report);
         return false;
     }
     const std::string& file = db.file;
@@ -154,7 +155,7 @@ bool OpenDB(const std::string& path, db::Connection& conn, platform::Report& rep
         // A log can be read only through the index beside it, which a read-only open must not
         // make; without a log the file holds everything.
         if (logged) {
-            notice::reportErr(db::kErrCantOpen, "OpenDB",
+            reportErr(db::kErrCantOpen, "OpenDB",
                               "The database " + path + " is read-only and " + file +
                                   "-wal holds changes not yet written into it. It cannot be opened.",
                               report);
@@ -165,25 +166,25 @@ bool OpenDB(const std::string& path, db::Connection& conn, platform::Report& rep
         access = db::Connection::Access::ReadOnly;
     }
     if (!conn.open(file, access)) {
-        notice::reportErr(conn.lastError().code, "OpenDB", path + ": " + conn.lastError().message, report);
+        reportErr(conn.lastError().code, "OpenDB", path + ": " + conn.lastError().message, report);
         return false;
     }
     if (!conn.hasTable("fmtv_terra") || !conn.hasTable("Fmtv_keys")) {
         conn.close();
-        notice::reportErr(db::kErrNotADatabase, "OpenDB", path + " is not a notice database", report);
+        reportErr(db::kErrNotADatabase, "OpenDB", path + " is not a notice database", report);
         return false;
     }
     if (!hasNoticeColumns(conn)) {
         const std::string why = conn.lastError().message;
         conn.close();
-        notice::reportErr(db::kErrNotADatabase, "OpenDB", path + " is not a notice database: " + why, report);
+        reportErr(db::kErrNotADatabase, "OpenDB", path + " is not a notice database: " + why, report);
         return false;
     }
     // Every notice commits on its own: the write-ahead log keeps that atomic without a disk
     // wait per commit; the last close folds the log back into the file.
     if (!readOnly && (!conn.exec("PRAGMA journal_mode = WAL") || !conn.exec("PRAGMA synchronous = NORMAL") ||
                       !conn.exec("PRAGMA wal_autocheckpoint = 8192"))) {
-        notice::reportErr(conn.lastError().code, "OpenDB", path + ": " + conn.lastError().message, report);
+        reportErr(conn.lastError().code, "OpenDB", path + ": " + conn.lastError().message, report);
         conn.close();
         return false;
     }
@@ -254,42 +255,6 @@ bool foldLogIn(db::Connection& conn, platform::Report& report)
     const db::Error failure = conn.lastError();
     reportLogKept(conn.path(), foldedSize(conn), failure, report);
     return false;
-}
-
-void reportNotSaved(platform::Report& report, const std::string& reason)
-{
-    report.message(kNotSaved + (reason.empty() ? std::string() : ": " + reason),
-                   "Erreur base de données", platform::Icon::Warning);
-}
-
-bool reportDbErr(const db::Connection& conn, const std::string& procedure, platform::Report& report)
-{
-    const db::Error& e = conn.lastError();
-    notice::reportErr(e.code == 0 ? db::kErrGeneric : e.code, procedure, e.message, report);
-    return false;
-}
-
-bool reportOwnErr(db::Connection& conn, int number, const std::string& procedure, const std::string& description,
-                  platform::Report& report)
-{
-    conn.fail(number, description);
-    notice::reportErr(number, procedure, description, report);
-    return false;
-}
-
-bool reportRefusal(db::Connection& conn, const std::string& text, const std::string& title, platform::Icon icon,
-                   platform::Report& report)
-{
-    conn.fail(db::kErrGeneric, text);
-    report.message(text, title, icon);
-    return false;
-}
-
-void reportTooManySubAreas(const std::string& procedure, platform::Report& report)
-{
-    notice::reportErr(notice::kErrSubscript, procedure,
-                      "Subscript out of range: more than " + std::to_string(notice::kContourIdSlots) + " sub-areas",
-                      report);
 }
 
 }  // namespace database

@@ -3,18 +3,14 @@
 #include "database/DbLock.h"
 #include "database/file/ExtendedAttributes.h"
 #include "database/sqlite/Connection.h"
-#include "database/sqlite/Transaction.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace platform {
-class Report;
-enum class Icon;
-}
+namespace platform { class Report; }
 
-// Opening and closing the notice database, and ending a notice operation.
+// Opening and closing the notice database, and copying the template to make a new one.
 namespace database {
 
 using dbfile::AttributeNotKept;
@@ -56,42 +52,5 @@ bool closeDB(db::Connection& conn, platform::Report& report);
 /// Makes the database file alone hold every save so far, its write-ahead log folded in; the
 /// database stays open. When it cannot (a full disk), says so as closeDB does; false.
 bool foldLogIn(db::Connection& conn, platform::Report& report);
-
-/// What is said of a notice operation that was not saved.
-inline constexpr const char* kNotSaved = "The data was not saved to the database";
-
-/// Says the data of a notice operation was not saved, and why when `reason` says it.
-void reportNotSaved(platform::Report& report, const std::string& reason = {});
-
-/// Commits the notice operation (a transaction or a savepoint) when `ok`, else rolls it back and
-/// says the data was not saved. A commit that fails (a full disk) says the engine's reason, which
-/// no message before it gave. True when the operation was committed.
-template <class Tx>
-bool endNtcTrans(bool ok, Tx& tx, platform::Report& report)
-{
-    if (ok && tx.commit())
-        return true;
-    const std::string reason = ok ? tx.connection().lastError().message : std::string();
-    tx.rollback();
-    reportNotSaved(report, reason);
-    return false;
-}
-
-/// Shows the connection's last error through reportErr, titled with the procedure; false.
-bool reportDbErr(const db::Connection& conn, const std::string& procedure, platform::Report& report);
-
-/// Shows the program's own error `number` through reportErr, titled with the procedure, and keeps
-/// it as the connection's last error: why the notice operation was refused; false.
-bool reportOwnErr(db::Connection& conn, int number, const std::string& procedure, const std::string& description,
-                  platform::Report& report);
-
-/// Says why the program refuses a notice, in a message titled `title`, and keeps it as the
-/// connection's last error; false.
-bool reportRefusal(db::Connection& conn, const std::string& text, const std::string& title, platform::Icon icon,
-                   platform::Report& report);
-
-/// Shows the index error of a notice with more sub-areas than the ten contour ids a record
-/// holds, through reportErr titled with the procedure.
-void reportTooManySubAreas(const std::string& procedure, platform::Report& report);
 
 }  // namespace database

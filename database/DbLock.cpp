@@ -1,5 +1,6 @@
-#include "DbLock.h"
+#include "database/DbLock.h"
 
+#include "database/NoticeOperation.h"
 #include "database/sqlite/Error.h"
 #include "notice/FieldUtils.h"
 #include "platform/Report.h"
@@ -14,7 +15,7 @@ namespace {
 
 bool refuse(int number, const std::string& text, const std::string& procedure, platform::Report& report)
 {
-    notice::reportErr(number, procedure, text, report);
+    reportErr(number, procedure, text, report);
     return false;
 }
 

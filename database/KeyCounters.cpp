@@ -1,6 +1,6 @@
-#include "KeyCounters.h"
+#include "database/KeyCounters.h"
 
-#include "DbConnection.h"
+#include "database/NoticeOperation.h"
 #include "database/sqlite/Statement.h"
 #include "notice/ErrorNumbers.h"
 #include "platform/Report.h"

@@ -1,6 +1,6 @@
-#include "KeyRows.h"
+#include "database/KeyRows.h"
 
-#include "DbConnection.h"
+#include "database/NoticeOperation.h"
 #include "database/sqlite/Statement.h"
 #include "platform/Report.h"
 

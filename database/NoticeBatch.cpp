@@ -1,6 +1,6 @@
-#include "NoticeBatch.h"
+#include "database/NoticeBatch.h"
 
-#include "DbConnection.h"
+#include "database/NoticeOperation.h"
 #include "database/sqlite/Connection.h"
 #include "database/sqlite/Statement.h"
 #include "notice/NoticeRules.h"

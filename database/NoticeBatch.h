@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NoticeStore.h"
+#include "database/NoticeStore.h"
 #include "database/sqlite/Transaction.h"
 #include "notice/NoticeRecord.h"
 

@@ -1,7 +1,7 @@
-#include "NoticeDelete.h"
+#include "database/NoticeDelete.h"
 
-#include "DbConnection.h"
-#include "KeyRows.h"
+#include "database/NoticeOperation.h"
+#include "database/KeyRows.h"
 #include "database/sqlite/Statement.h"
 #include "database/sqlite/Transaction.h"
 #include "platform/Report.h"

@@ -1,4 +1,4 @@
-#include "NoticeGridQuery.h"
+#include "database/NoticeGridQuery.h"
 
 #include "database/sqlite/Statement.h"
 

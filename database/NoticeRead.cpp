@@ -1,8 +1,9 @@
-#include "NoticeRead.h"
+#include "database/NoticeRead.h"
 
-#include "DbConnection.h"
-#include "Lookups.h"
-#include "NoticeRows.h"
+#include "database/NoticeOperation.h"
+#include "database/Lookups.h"
+#include "database/StoredNumbers.h"
+#include "database/NoticeRows.h"
 #include "database/sqlite/Statement.h"
 #include "database/sqlite/Transaction.h"
 #include "notice/ErrorNumbers.h"
@@ -153,7 +154,7 @@ bool readAzimuthRows(const AzimuthTable& t, std::int32_t terrakey, notice::Azimu
         const double slot = notice::azimuthSlot(leadingNumber(azm));
         if (!(slot >= 0 && slot < notice::kAzimuthSlots)) {
             // Reported, and the rest of the list is still read.
-            notice::reportErr(notice::kErrSubscript, t.procedure, "Subscript out of range: azimuth " + azm, report);
+            reportErr(notice::kErrSubscript, t.procedure, "Subscript out of range: azimuth " + azm, report);
             result = false;
             continue;
         }
@@ -316,7 +317,7 @@ bool readFromZEL04Allotment(std::int32_t terrakey, notice::ZEL04Elements& zel, N
         return true;
     a.nb_sub_areas = subAreas;
     if (!allotkey) {
-        notice::reportErr(notice::kErrInvalidNull, kProc, "Invalid use of Null", report);
+        reportErr(notice::kErrInvalidNull, kProc, "Invalid use of Null", report);
         return false;
     }
     return readZEL04SubArea(terrakey, std::int32_t(*allotkey), zel, source, report);

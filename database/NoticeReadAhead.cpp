@@ -1,4 +1,4 @@
-#include "NoticeReadAhead.h"
+#include "database/NoticeReadAhead.h"
 
 #include <system_error>
 #include <utility>

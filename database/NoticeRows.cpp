@@ -1,4 +1,4 @@
-#include "NoticeRows.h"
+#include "database/NoticeRows.h"
 
 #include <limits>
 

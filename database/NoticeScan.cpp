@@ -1,7 +1,7 @@
-#include "NoticeScan.h"
+#include "database/NoticeScan.h"
 
-#include "DbConnection.h"
-#include "NoticeRead.h"
+#include "database/NoticeOperation.h"
+#include "database/NoticeRead.h"
 
 namespace database {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/ZelStore.h"
 #include "notice/NoticeRecord.h"
 
 #include <cstdint>
@@ -11,13 +12,6 @@ namespace platform { class Report; }
 // Storing a notice record in the main table and its dependent tables, in one transaction.
 // Every writer reports its own failures (titled with its name) and returns false.
 namespace database {
-
-// What storing a contour notice did: 1 stored (new or into its placeholder), 2 an existing
-// contour overwritten after the user's Yes, 0 the user said No; otherwise left as it was.
-struct ContourOutcome {
-    std::int16_t status = 0;
-    std::int32_t overwrittenContourKey = 0;  // the contour overwritten last
-};
 
 /// Stores the notice; true when it was committed, or, inside an open transaction, kept in it. A
 /// failure rolls the whole notice back, keys included, and says the data was not saved; the

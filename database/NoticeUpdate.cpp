@@ -1,13 +1,13 @@
-#include "NoticeUpdate.h"
+#include "database/NoticeUpdate.h"
 
-#include "DbConnection.h"
-#include "FieldColumns.h"
-#include "KeyCounters.h"
-#include "NoticeDelete.h"
-#include "NoticeStore.h"
-#include "KeyRows.h"
-#include "ZelStore.h"
-#include "ZelUpdate.h"
+#include "database/NoticeOperation.h"
+#include "database/FieldColumns.h"
+#include "database/KeyCounters.h"
+#include "database/NoticeDelete.h"
+#include "database/NoticeStore.h"
+#include "database/KeyRows.h"
+#include "database/ZelStore.h"
+#include "database/ZelUpdate.h"
 #include "database/sqlite/RowWriter.h"
 #include "database/sqlite/Statement.h"
 #include "database/sqlite/Transaction.h"
@@ -46,7 +46,7 @@ bool storedTarget(std::int32_t terrakey, std::optional<std::int32_t>& target, bo
         return true;
     const std::optional<std::int64_t> key = st.integer(0);
     if (!key || *key < std::numeric_limits<std::int32_t>::min() || *key > std::numeric_limits<std::int32_t>::max()) {
-        notice::reportErr(notice::kErrOverflow, kProc, "Overflow: Target " + st.text(0), report);
+        reportErr(notice::kErrOverflow, kProc, "Overflow: Target " + st.text(0), report);
         return false;
     }
     target = std::int32_t(*key);

@@ -1,8 +1,20 @@
 #pragma once
 
-#include "NoticeStore.h"
+#include "notice/NoticeRecord.h"
+
+#include <cstdint>
+
+namespace db { class Connection; }
+namespace platform { class Report; }
 
 namespace database {
+
+// What storing a contour notice did: 1 stored (new or into its placeholder), 2 an existing
+// contour overwritten after the user's Yes, 0 the user said No; otherwise left as it was.
+struct ContourOutcome {
+    std::int16_t status = 0;
+    std::int32_t overwrittenContourKey = 0;  // the contour overwritten last
+};
 
 // The digital-plan part: elements, single-frequency network, allotment with its sub-areas,
 // and contours (shared: a sub-area names a contour, stored as a placeholder until a contour

@@ -1,10 +1,10 @@
-#include "ZelUpdate.h"
+#include "database/ZelUpdate.h"
 
-#include "DbConnection.h"
-#include "FieldColumns.h"
-#include "NoticeDelete.h"
-#include "KeyRows.h"
-#include "ZelStore.h"
+#include "database/NoticeOperation.h"
+#include "database/FieldColumns.h"
+#include "database/NoticeDelete.h"
+#include "database/KeyRows.h"
+#include "database/ZelStore.h"
 #include "database/sqlite/RowWriter.h"
 #include "database/sqlite/Statement.h"
 

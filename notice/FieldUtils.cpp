@@ -1,7 +1,6 @@
-#include "FieldUtils.h"
+#include "notice/FieldUtils.h"
 
 #include "platform/NumberText.h"
-#include "platform/Report.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextCodec.h"
 
@@ -211,20 +210,6 @@ void splitDate(const std::string& text, std::string& year, std::string& month, s
 bool fileExists(const std::string& path)
 {
     return platform::fileExists(path);
-}
-
-void reportErr(std::int32_t number, const std::string& procedure, const std::string& description,
-               platform::Report& report)
-{
-    if (number == 0)
-        return;
-    std::string text = "Erreur ";
-    if (number >= 0)
-        text += ' ';  // where the sign would stand
-    text += std::to_string(number);
-    text += ':';
-    text += description;
-    report.message(text, procedure, platform::Icon::None, number);
 }
 
 }  // namespace notice

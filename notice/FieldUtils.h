@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-namespace platform { class Report; }
-
 // Small helpers shared by the reader, the database layer and the entry forms.
 namespace notice {
 
@@ -54,9 +52,5 @@ void splitDate(const std::string& text, std::string& year, std::string& month, s
 
 /// True when the file exists and is no folder; never fails.
 bool fileExists(const std::string& path);
-
-/// Reports a database error titled with the procedure's name; nothing when the number is 0.
-void reportErr(std::int32_t number, const std::string& procedure, const std::string& description,
-               platform::Report& report);
 
 }  // namespace notice

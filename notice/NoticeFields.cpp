@@ -1,6 +1,6 @@
-#include "NoticeFields.h"
+#include "notice/NoticeFields.h"
 
-#include "NoticeFileFormat.h"
+#include "notice/NoticeFileFormat.h"
 #include "platform/AsciiCase.h"
 
 #include <unordered_map>

@@ -1,6 +1,6 @@
-#include "NoticeFileFormat.h"
+#include "notice/NoticeFileFormat.h"
 
-#include "FieldUtils.h"
+#include "notice/FieldUtils.h"
 #include "platform/AsciiCase.h"
 #include "platform/TextCodec.h"
 #include "platform/NumberText.h"

@@ -1,4 +1,4 @@
-#include "NoticeFileOutput.h"
+#include "notice/NoticeFileOutput.h"
 
 #include "platform/TextCodec.h"
 

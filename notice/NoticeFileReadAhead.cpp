@@ -1,4 +1,4 @@
-#include "NoticeFileReadAhead.h"
+#include "notice/NoticeFileReadAhead.h"
 
 #include <system_error>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NoticeFileReader.h"
+#include "notice/NoticeFileReader.h"
 
 #include <condition_variable>
 #include <cstdint>

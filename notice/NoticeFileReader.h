@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NoticeRecord.h"
-#include "NoticeTextFile.h"
+#include "notice/NoticeRecord.h"
+#include "notice/NoticeTextFile.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "NoticeFileWriter.h"
+#include "notice/NoticeFileWriter.h"
 
-#include "FieldUtils.h"
-#include "NoticeFields.h"
-#include "NoticeRules.h"
+#include "notice/FieldUtils.h"
+#include "notice/NoticeFields.h"
+#include "notice/NoticeRules.h"
 #include "platform/TextCodec.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NoticeRecord.h"
+#include "notice/NoticeRecord.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "NoticeRecord.h"
+#include "notice/NoticeRecord.h"
 
-#include "FieldUtils.h"
-#include "NoticeFields.h"
+#include "notice/FieldUtils.h"
+#include "notice/NoticeFields.h"
 
 namespace notice {
 

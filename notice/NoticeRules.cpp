@@ -1,4 +1,4 @@
-#include "NoticeRules.h"
+#include "notice/NoticeRules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "NoticeTextFile.h"
+#include "notice/NoticeTextFile.h"
 
 #include "platform/AsciiCase.h"
 #include "platform/TextCodec.h"

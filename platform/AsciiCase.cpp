@@ -1,4 +1,4 @@
-#include "AsciiCase.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Report.h"
+#include "platform/Report.h"
 
 #include <functional>
 #include <optional>

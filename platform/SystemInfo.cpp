@@ -1,6 +1,6 @@
-#include "SystemInfo.h"
+#include "platform/SystemInfo.h"
 
-#include "NumberText.h"
+#include "platform/NumberText.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -5,6 +5,7 @@
 #include "app/window/NoticeGridModel.h"
 #include "app/core/NoticeImport.h"
 #include "database/DbConnection.h"
+#include "database/NoticeOperation.h"
 #include "forms/NoticeWorkflows.h"
 #include "platform/Prompter.h"
 #include "platform/qt/EndSignals.h"

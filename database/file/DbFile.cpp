@@ -1,6 +1,6 @@
-#include "DbFile.h"
+#include "database/file/DbFile.h"
 
-#include "FileAccess.h"
+#include "database/file/FileAccess.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "ExtendedAttributes.h"
+#include "database/file/ExtendedAttributes.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "FileAccess.h"
+#include "database/file/FileAccess.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExtendedAttributes.h"
+#include "database/file/ExtendedAttributes.h"
 
 #include <string>
 #include <sys/types.h>

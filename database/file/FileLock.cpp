@@ -1,6 +1,6 @@
-#include "FileLock.h"
+#include "database/file/FileLock.h"
 
-#include "FileAccess.h"
+#include "database/file/FileAccess.h"
 
 #include <algorithm>
 #include <atomic>

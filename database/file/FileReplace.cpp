@@ -1,6 +1,6 @@
-#include "FileReplace.h"
+#include "database/file/FileReplace.h"
 
-#include "DbFile.h"
+#include "database/file/DbFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExtendedAttributes.h"
-#include "FileAccess.h"
+#include "database/file/ExtendedAttributes.h"
+#include "database/file/FileAccess.h"
 
 #include <filesystem>
 #include <string>

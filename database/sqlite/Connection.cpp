@@ -1,4 +1,4 @@
-#include "Connection.h"
+#include "database/sqlite/Connection.h"
 
 #include <sqlite3.h>
 

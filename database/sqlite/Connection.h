@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Error.h"
+#include "database/sqlite/Error.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "RowWriter.h"
+#include "database/sqlite/RowWriter.h"
 
-#include "Connection.h"
-#include "Statement.h"
+#include "database/sqlite/Connection.h"
+#include "database/sqlite/Statement.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "Statement.h"
+#include "database/sqlite/Statement.h"
 
-#include "Connection.h"
+#include "database/sqlite/Connection.h"
 
 #include "platform/AsciiCase.h"
 #include "platform/NumberText.h"

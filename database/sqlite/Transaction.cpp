@@ -1,7 +1,7 @@
-#include "Transaction.h"
+#include "database/sqlite/Transaction.h"
 
-#include "Connection.h"
-#include "Statement.h"
+#include "database/sqlite/Connection.h"
+#include "database/sqlite/Statement.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "ControlTable.h"
+#include "forms/common/ControlTable.h"
 
 #include <algorithm>
 #include <array>

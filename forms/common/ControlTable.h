@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Validators.h"
+#include "forms/common/Validators.h"
 #include "notice/NoticeFields.h"
 
 #include <optional>

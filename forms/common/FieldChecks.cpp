@@ -1,6 +1,6 @@
-#include "FieldChecks.h"
+#include "forms/common/FieldChecks.h"
 
-#include "NoticeForm.h"
+#include "forms/common/NoticeForm.h"
 #include "platform/Prompter.h"
 #include "platform/TextCodec.h"
 

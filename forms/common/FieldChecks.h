@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlTable.h"
+#include "forms/common/ControlTable.h"
 
 #include <QObject>
 #include <QPointer>

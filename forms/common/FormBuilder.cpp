@@ -1,7 +1,7 @@
-#include "FormBuilder.h"
+#include "forms/common/FormBuilder.h"
 
-#include "NoticeForm.h"
-#include "TypedText.h"
+#include "forms/common/NoticeForm.h"
+#include "forms/common/TypedText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "FormLoad.h"
+#include "forms/common/FormLoad.h"
 
-#include "FormTexts.h"
-#include "NoticeForm.h"
+#include "forms/common/FormTexts.h"
+#include "forms/common/NoticeForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

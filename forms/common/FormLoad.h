@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ControlTable.h"
-#include "NoticeNavigation.h"
+#include "forms/common/ControlTable.h"
+#include "forms/common/NoticeNavigation.h"
 #include "app/core/Texts.h"
 
 #include <functional>

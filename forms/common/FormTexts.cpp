@@ -1,6 +1,6 @@
-#include "FormTexts.h"
+#include "forms/common/FormTexts.h"
 
-#include "NoticeForm.h"
+#include "forms/common/NoticeForm.h"
 
 #include <QWidget>
 

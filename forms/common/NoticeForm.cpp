@@ -1,7 +1,7 @@
-#include "NoticeForm.h"
+#include "forms/common/NoticeForm.h"
 
-#include "FormBuilder.h"
-#include "FormLoad.h"
+#include "forms/common/FormBuilder.h"
+#include "forms/common/FormLoad.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

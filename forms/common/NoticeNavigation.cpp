@@ -1,10 +1,10 @@
-#include "NoticeNavigation.h"
+#include "forms/common/NoticeNavigation.h"
 
-#include "FieldChecks.h"
-#include "NoticeForm.h"
-#include "SaveChecks.h"
-#include "Validators.h"
-#include "Visibility.h"
+#include "forms/common/FieldChecks.h"
+#include "forms/common/NoticeForm.h"
+#include "forms/common/SaveChecks.h"
+#include "forms/common/Validators.h"
+#include "forms/common/Visibility.h"
 
 #include "notice/NoticeRules.h"
 

@@ -1,8 +1,8 @@
-#include "NoticeScreen.h"
+#include "forms/common/NoticeScreen.h"
 
-#include "FormBuilder.h"
-#include "FormLoad.h"
-#include "NoticeForm.h"
+#include "forms/common/FormBuilder.h"
+#include "forms/common/FormLoad.h"
+#include "forms/common/NoticeForm.h"
 #include "notice/FieldUtils.h"
 #include "notice/NoticeRules.h"
 #include "platform/NumberText.h"

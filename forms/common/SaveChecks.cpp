@@ -1,7 +1,7 @@
-#include "SaveChecks.h"
+#include "forms/common/SaveChecks.h"
 
-#include "NoticeForm.h"
-#include "NoticeScreen.h"
+#include "forms/common/NoticeForm.h"
+#include "forms/common/NoticeScreen.h"
 #include "database/ColumnFit.h"
 #include "notice/FieldUtils.h"
 #include "platform/Prompter.h"

@@ -1,4 +1,4 @@
-#include "TypedText.h"
+#include "forms/common/TypedText.h"
 
 #include "platform/TextCodec.h"
 

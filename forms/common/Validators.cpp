@@ -1,4 +1,4 @@
-#include "Validators.h"
+#include "forms/common/Validators.h"
 
 #include "notice/FieldUtils.h"
 #include "platform/NumberText.h"

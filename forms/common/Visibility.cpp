@@ -1,7 +1,7 @@
-#include "Visibility.h"
+#include "forms/common/Visibility.h"
 
-#include "FormBuilder.h"
-#include "NoticeForm.h"
+#include "forms/common/FormBuilder.h"
+#include "forms/common/NoticeForm.h"
 #include "notice/NoticeRules.h"
 
 #include <QComboBox>

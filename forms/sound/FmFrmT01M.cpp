@@ -1,4 +1,4 @@
-#include "FmFrmT01M.h"
+#include "forms/sound/FmFrmT01M.h"
 
 #include "forms/common/FormLoad.h"
 

@@ -1,4 +1,4 @@
-#include "TvFrmT02M.h"
+#include "forms/tv/TvFrmT02M.h"
 
 #include "forms/common/FormLoad.h"
 

@@ -1,4 +1,4 @@
-#include "EndSignals.h"
+#include "platform/qt/EndSignals.h"
 
 #include <QSocketNotifier>
 

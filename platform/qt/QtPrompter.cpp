@@ -1,6 +1,6 @@
-#include "QtPrompter.h"
+#include "platform/qt/QtPrompter.h"
 
-#include "WatchedProcess.h"
+#include "platform/qt/WatchedProcess.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "WatchedProcess.h"
+#include "platform/qt/WatchedProcess.h"
 
 #include <QObject>
 #include <QProcess>

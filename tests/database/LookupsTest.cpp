@@ -193,12 +193,3 @@ TEST(Lookups, FindContourByIdCountryAndAdministration)
     ASSERT_TRUE(db::RowWriter::insert(db.conn, "zel_contour_pt").set("contourkey", 1).set("test_pt", 0).run());
     EXPECT_EQ(contourHasPoints(1, db.conn), Lookup::Found);
 }
-
-TEST(Lookups, NumbersAreReadWithoutLocale)
-{
-    struct Row { const char* text; std::optional<std::int16_t> expected; };
-    const Row rows[] = {{"05", 5}, {" 7 ", 7}, {"2.5", 2}, {"3.5", 4}, {"-0.5", 0}, {"32767", 32767},
-                        {"32768", std::nullopt}, {"", std::nullopt}, {"1e3", std::nullopt}, {"5,0", std::nullopt}};
-    for (const Row& r : rows)
-        EXPECT_EQ(parseInt16(r.text), r.expected) << r.text;
-}

@@ -1,5 +1,4 @@
 #include "notice/FieldUtils.h"
-#include "platform/Report.h"
 
 #include "platform/SystemInfo.h"
 #include "platform/TextCodec.h"
@@ -186,20 +185,4 @@ TEST(FieldUtils, FileExistsFindsFilesNotFolders)
     EXPECT_FALSE(fileExists(dir.path().string()));
     EXPECT_FALSE(fileExists((dir.path() / "missing.txt").string()));
     EXPECT_FALSE(fileExists(""));
-}
-
-TEST(FieldUtils, ReportErrReportsTheSignedNumberTitledByProcedure)
-{
-    const struct { std::int32_t number; const char* text; } rows[] = {
-        {5, "Erreur  5:x"}, {-5, "Erreur -5:x"}, {3021, "Erreur  3021:x"}, {-2147483647 - 1, "Erreur -2147483648:x"},
-    };
-    for (const auto& r : rows) {
-        platform::Report report;
-        reportErr(r.number, "OpenDB", "x", report);
-        EXPECT_EQ(report.messages(),
-                  (std::vector<platform::Message>{{r.number, r.text, "OpenDB", platform::Icon::None}}));
-    }
-    platform::Report silent;
-    reportErr(0, "OpenDB", "x", silent);
-    EXPECT_TRUE(silent.messages().empty());
 }
