@@ -53,7 +53,7 @@ std::int32_t truncatedPlusOne(float km)
 const float* readEntryLine(std::string_view routine, const IndexEntry& e, std::int32_t& n)
 {
     float* buffer = libraryState().map.lineBuffer.data();
-    n = readLineById(kGeoPoints, routine, e.id, buffer, kLineBufferPoints);
+    n = readLineById(libraryState().geoPoints, routine, e.id, buffer, kLineBufferPoints);
     return buffer;
 }
 
@@ -61,9 +61,9 @@ const float* readEntryLine(std::string_view routine, const IndexEntry& e, std::i
 template <class Visit>
 void eachIndexLine(Visit visit)
 {
-    openIndex();
+    openIndex(libraryState().indexFile);
     IndexEntry e;
-    while (nextMapLine(e))
+    while (nextMapLine(libraryState().indexFile, e))
         visit(e);
 }
 

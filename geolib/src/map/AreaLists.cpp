@@ -31,16 +31,15 @@ struct ListKind {
     AreaListOwner owner;
     std::string_view routine;
     std::string_view block;
-    const PointFormat& outlines;
     Limit areas;
     std::optional<Limit> table;  // none: every area that meets the map is kept, with its values
 };
 
-const ListKind kAllotments{AreaListOwner::Allotments, "ALLMAP", "GEOQ15", kGeoPoints,
+const ListKind kAllotments{AreaListOwner::Allotments, "ALLMAP", "GEOQ15",
                            {"MXALID", kMaxAllotmentAreas}, Limit{"MXALTB", kMaxAllotmentTable}};
-const ListKind kLocal{AreaListOwner::Local, "LCLMAP", "GEOQ18", kLocalPoints,
+const ListKind kLocal{AreaListOwner::Local, "LCLMAP", "GEOQ18",
                       {"MXALID", kMaxLocalListAreas}, Limit{"MXALTB", kMaxLocalListTable}};
-const ListKind kCoordination{AreaListOwner::Coordination, "CNDMAP", "GEOQ16", kGeoPoints,
+const ListKind kCoordination{AreaListOwner::Coordination, "CNDMAP", "GEOQ16",
                              {"MXCDID", kMaxCoordinationAreas}, std::nullopt};
 constexpr std::string_view kAllotmentPointsName = "MXALCR";
 constexpr std::string_view kCoordinationPointsName = "MXCDCR";
@@ -64,7 +63,7 @@ std::pair<std::int32_t, std::int32_t> cutOutline(const Window& outlineWindow, co
 }
 
 // The list of one kind for the current map; the limit that overflowed, if any.
-std::optional<Limit> fillList(const ListKind& kind, const AreaIndex& index, AreaList& list)
+std::optional<Limit> fillList(const ListKind& kind, PointFileState& outlines, const AreaIndex& index, AreaList& list)
 {
     AreaLists& s = lists();
     CurrentMap& map = libraryState().map;
@@ -75,7 +74,7 @@ std::optional<Limit> fillList(const ListKind& kind, const AreaIndex& index, Area
         if (!windowsOverlap(index.areaWindow[a], w))
             continue;
         const std::int16_t id = index.areaId[a];
-        const std::int32_t n = readLineById(kind.outlines, kind.routine, id, buffer, kLineBufferPoints);
+        const std::int32_t n = readLineById(outlines, kind.routine, id, buffer, kLineBufferPoints);
         const auto [first, last] = cutOutline(index.areaWindow[a], w, buffer, kLineBufferPoints, n);
         if (first >= last)
             continue;
@@ -121,7 +120,7 @@ void emptyStorage(AreaList& list)
     s.areaPoints.clear();
 }
 
-void areaList(const ListKind& kind, const AreaIndex& index, AreaList& list, std::int32_t requestKind,
+void areaList(const ListKind& kind, PointFileState& outlines, const AreaIndex& index, AreaList& list, std::int32_t requestKind,
               const float* place, std::int32_t dist)
 {
     AreaLists& s = lists();
@@ -140,7 +139,7 @@ void areaList(const ListKind& kind, const AreaIndex& index, AreaList& list, std:
             list.coordBounds = {0, kCoordinationBoundHigh};
         if (m.rebuildPending != 0 || index.areaId.empty())
             return;
-        full = fillList(kind, index, list);
+        full = fillList(kind, outlines, index, list);
         if (!full)
             return;
         m.rebuildPending = 1;
@@ -176,8 +175,8 @@ void GEOAAIN()
     if (x.loaded)
         return;
     x = AreaIndex{};
-    openIndex();
-    for (AreaEntry e; nextAreaEntry(e);) {
+    openIndex(libraryState().indexFile);
+    for (AreaEntry e; nextAreaEntry(libraryState().indexFile, e);) {
         if (std::int32_t(x.tableAreaId.size()) >= kMaxAllotmentIndexTable)
             fatalBlockLimit("GEOAAIN", "MXALTBQ", kMaxAllotmentIndexTable, "GEOQ25");
         const auto id = std::int16_t(e.id);
@@ -200,8 +199,8 @@ void GEOCNDR()
     if (x.loaded)
         return;
     x = AreaIndex{};
-    openIndex();
-    for (CoordinationEntry e; nextCoordinationEntry(e);) {
+    openIndex(libraryState().indexFile);
+    for (CoordinationEntry e; nextCoordinationEntry(libraryState().indexFile, e);) {
         if (std::int32_t(x.areaId.size()) >= kMaxCoordinationIndex)
             fatalBlockLimit("GEOCNDR", "MXCDIDQ", kMaxCoordinationIndex, "GEOQ26");
         x.areaId.push_back(std::int16_t(e.id));
@@ -215,14 +214,14 @@ void ALLMAP(std::int32_t kind, const float* place, std::int32_t dist)
 {
     GEOAAIN();
     AreaLists& s = lists();
-    areaList(kAllotments, s.allotmentIndex, s.allotments, kind, place, dist);
+    areaList(kAllotments, libraryState().geoPoints, s.allotmentIndex, s.allotments, kind, place, dist);
 }
 
 void LCLMAP(std::int32_t kind, const float* place, std::int32_t dist)
 {
     AreaLists& s = lists();
     if (!s.localIndex.loaded) {
-        loadLocalIndex();
+        loadLocalIndex(libraryState().localIndex);
         const LocalAreaIndex& l = libraryState().localIndex;
         AreaIndex& x = s.localIndex;
         x.areaId = l.lineIds;
@@ -232,14 +231,14 @@ void LCLMAP(std::int32_t kind, const float* place, std::int32_t dist)
         x.tableMarker = l.areaAttributes;
         x.loaded = true;
     }
-    areaList(kLocal, s.localIndex, s.local, kind, place, dist);
+    areaList(kLocal, libraryState().localPoints, s.localIndex, s.local, kind, place, dist);
 }
 
 void CNDMAP(std::int32_t kind, const float* place, std::int32_t dist)
 {
     GEOCNDR();
     AreaLists& s = lists();
-    areaList(kCoordination, s.coordinationIndex, s.coordination, kind, place, dist);
+    areaList(kCoordination, libraryState().geoPoints, s.coordinationIndex, s.coordination, kind, place, dist);
 }
 
 AreaLookup LCLUNP1(std::string_view areaId)

@@ -26,9 +26,9 @@ void buildList(BorderLineList& l)
 {
     l.kind = l.country2 == "   " ? 'C' : l.country1 == l.country2 ? 'I' : 'B';
     std::vector<std::int32_t> lines, hits;
-    openIndex();
+    openIndex(libraryState().indexFile);
     IndexEntry e;
-    while (nextMapLine(e)) {
+    while (nextMapLine(libraryState().indexFile, e)) {
         if (e.kind != l.kind || (e.owner != l.country1 && e.owner != l.country2))
             continue;
         auto at = std::find(lines.begin(), lines.end(), e.id);
@@ -76,7 +76,7 @@ BorderLine GEOBCI(std::int16_t unit, std::string_view country1, std::string_view
     r.lineId = l.lines[l.next++];
     r.kind = l.kind;
     float* buffer = libraryState().map.lineBuffer.data();
-    const std::int32_t n = readLineById(kGeoPoints, "GEOBCI", r.lineId, buffer, kLineBufferPoints);
+    const std::int32_t n = readLineById(libraryState().geoPoints, "GEOBCI", r.lineId, buffer, kLineBufferPoints);
     r.count = std::min(n, std::max(capacity, 0));
     if (n > r.count)
         r.status = 2;

@@ -87,8 +87,8 @@ void indexRings(CountryWindow& c)
     RingBuilder b(c);
     bool open = false;
     std::int32_t firstId = 0, next = 0;
-    openIndex();
-    for (IndexEntry e; nextMapLine(e);) {
+    openIndex(libraryState().indexFile);
+    for (IndexEntry e; nextMapLine(libraryState().indexFile, e);) {
         const bool own = e.owner == c.code && std::string_view("BCIX").find(e.kind) != std::string_view::npos;
         if (!own) {
             if (open && e.owner != c.code) {
@@ -201,7 +201,7 @@ std::vector<float> assemble(const CountryWindow& c, const Ring& ring)
         const std::int32_t id = ring.lineId[j];
         std::int32_t n = 0;
         if (whole) {
-            n = readLineById(kGeoPoints, "GEOCIW", id, line.data(), kLineBufferPoints);
+            n = readLineById(libraryState().geoPoints, "GEOCIW", id, line.data(), kLineBufferPoints);
             if (id > kFirstRegionLineId) {
                 densify(0, kRegionStepKm, kLineBufferPoints, line.data(), n);
                 for (std::int32_t i = 0; i < n; ++i) {

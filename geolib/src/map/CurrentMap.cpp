@@ -123,9 +123,9 @@ bool takeAreaLines(CurrentMap& map, std::int32_t radiusKm, bool& found)
     AreaLineRecord& a = map.areas;
     const bool circle = s.mapKind == MapKind::Circle;
     const bool restricted = optionOn(Option::RestrictSymbol);
-    openIndex();
+    openIndex(libraryState().indexFile);
     IndexEntry e;
-    while (nextMapLine(e)) {
+    while (nextMapLine(libraryState().indexFile, e)) {
         const Window w = entryWindow(e);
         if (!windowsOverlap(w, s.mapWindow) || (circle && !nearWindow(w, s.mapCentre, float(radiusKm))))
             continue;
@@ -170,7 +170,7 @@ bool areaLineInRange(CurrentMap& map, std::int32_t radiusKm)
         const std::int32_t id = map.areas.areaLines[std::size_t(k)];
         if (isPairLine(id))
             continue;
-        const std::int32_t n = readLineById(kGeoPoints, "GEOSL", id, map.lineBuffer.data(), kLineBufferPoints);
+        const std::int32_t n = readLineById(libraryState().geoPoints, "GEOSL", id, map.lineBuffer.data(), kLineBufferPoints);
         for (std::int32_t i = 0; i < n; i += step) {
             if (inRange(s, pointOf(map.lineBuffer.data(), i), radiusKm))
                 return true;
@@ -187,9 +187,9 @@ public:
 
     bool run()
     {
-        openIndex();
+        openIndex(libraryState().indexFile);
         IndexEntry e;
-        while (nextMapLine(e)) {
+        while (nextMapLine(libraryState().indexFile, e)) {
             const Symbol owner = toSymbol(e.owner);
             if (!holds(m_map.areas.mapCodes, m_map.areas.mapCodeCount, owner))
                 continue;
@@ -649,7 +649,7 @@ std::string increaseLine(const MapLimit& limit)
 MapLine GEOMLIN(std::string_view symbol, const Window& w, float* points, std::int32_t capacity, std::int32_t lineId)
 {
     MapLine line;
-    const LineFetch f = readLine(kGeoPoints, std::int32_t(FetchMode::ById), points, capacity, lineId);
+    const LineFetch f = readLine(libraryState().geoPoints, std::int32_t(FetchMode::ById), points, capacity, lineId);
     if (!f.flag)
         return line;
     line.found = true;

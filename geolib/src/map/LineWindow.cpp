@@ -26,7 +26,7 @@ RegionState& regions()
 
 std::int32_t fetch(std::int32_t lineId, float* points, std::int32_t capacity)
 {
-    return readLineById(kGeoPoints, "GEOLIW", lineId, points, capacity);
+    return readLineById(libraryState().geoPoints, "GEOLIW", lineId, points, capacity);
 }
 
 // The line cut to the request window unless it lies in it; 0 when no point stays in it.
@@ -41,7 +41,7 @@ std::int32_t fitToWindow(const Window& w, float* points, std::int32_t capacity, 
 // Mode 0: the next qualifying line of the index file.
 RequestLine nextIndexLine(const LineRequest& q, LineWalk& walk, float* points, std::int32_t capacity)
 {
-    for (IndexEntry e; nextMapLine(e);) {
+    for (IndexEntry e; nextMapLine(libraryState().indexFile, e);) {
         if ((!q.countries.empty() && !contains(q.countries, e.owner)) || !windowsOverlap(entryWindow(e), q.window))
             continue;
         if (std::string_view("ICLR").find(e.kind) == std::string_view::npos) {
@@ -91,7 +91,7 @@ RequestLine nextFixedLine(LineRequest& q, float* points, std::int32_t capacity)
 void GEODWD(const Window& w, float distKm, const std::vector<std::string>& codes)
 {
     RegionState& s = regions();
-    openIndex();
+    openIndex(libraryState().indexFile);
     LineRequest& q = s.lineRequest;
     q = LineRequest{};
     q.window = w;
@@ -123,7 +123,7 @@ RequestLine GEOLIW(std::int16_t unitCode, float* points, std::int32_t capacity)
     RegionState& s = regions();
     if (!s.lineWalk.started) {
         s.lineWalk.started = true;
-        openIndex();
+        openIndex(libraryState().indexFile);
     }
     const RequestLine r = s.lineRequest.fixedFlag == 1 ? nextFixedLine(s.lineRequest, points, capacity)
                                                        : nextIndexLine(s.lineRequest, s.lineWalk, points, capacity);

@@ -21,7 +21,7 @@ namespace geo {
 namespace {
 
 // Fetches the outline `lineId` and copies what fits into the caller's points.
-AreaOutline copyOutline(const PointFormat& format, std::string_view routine, std::int32_t lineId,
+AreaOutline copyOutline(PointFileState& file, std::string_view routine, std::int32_t lineId,
                         std::int16_t unitCode, float* points, std::int32_t capacity)
 {
     AreaOutline r;
@@ -29,7 +29,7 @@ AreaOutline copyOutline(const PointFormat& format, std::string_view routine, std
     if (lineId == 0)
         return r;
     std::vector<float> work(2 * std::size_t(kLineBufferPoints));
-    const std::int32_t n = readLineById(format, routine, lineId, work.data(), kLineBufferPoints);
+    const std::int32_t n = readLineById(file, routine, lineId, work.data(), kLineBufferPoints);
     const std::int32_t room = points ? std::max(capacity, 0) : 0;
     r.count = std::min(n, room);
     r.leftOut = n - r.count;
@@ -46,7 +46,7 @@ bool lineInPolygon(const IndexEntry& e, const float* polygon, std::int32_t n, co
     for (const Point p : entryEnds(e))
         if (GEOPIA(p, pw, polygon, n))
             return true;
-    const std::int32_t count = readLineById(kGeoPoints, "GEOCIA", e.id, work.data(), kLineBufferPoints);
+    const std::int32_t count = readLineById(libraryState().geoPoints, "GEOCIA", e.id, work.data(), kLineBufferPoints);
     if (GEOPIA(pointOf(work.data(), std::max(1, count / 2) - 1), pw, polygon, n))
         return true;
     if (n < 2 || count < 2)
@@ -78,7 +78,7 @@ const std::vector<Window>& regionLineWindows()
     std::vector<float> work(2 * std::size_t(kLineBufferPoints));
     for (const RegionGroup& g : regionGroups())
         for (const RegionLine& l : g.lines) {
-            const std::int32_t n = readLineById(kGeoPoints, "GEOCWI", l.id, work.data(), kLineBufferPoints);
+            const std::int32_t n = readLineById(libraryState().geoPoints, "GEOCWI", l.id, work.data(), kLineBufferPoints);
             windows.push_back(boundingWindow(work.data(), n));
         }
     return windows;
@@ -97,21 +97,21 @@ AreaOutline GEOAAL(std::int16_t unitCode, std::string_view symbol, float* points
     // The symbol's area in the allotment index (the look-up of GEOALL2).
     const AreaIndex& x = libraryState().areaLists.allotmentIndex;
     const AreaLookup a = findArea("GEOALL2", symbol, x.tableSymbol, x.tableAreaId, x.areaId);
-    return copyOutline(kGeoPoints, "GEOAAL", a.lineId, unitCode, points, capacity);
+    return copyOutline(libraryState().geoPoints, "GEOAAL", a.lineId, unitCode, points, capacity);
 }
 
 AreaOutline LCLGAL(std::int16_t unitCode, std::string_view symbol, float* points, std::int32_t capacity)
 {
-    loadLocalIndex();
-    return copyOutline(kLocalPoints, "LCLGAL", findLocalArea(symbol).lineId, unitCode, points, capacity);
+    loadLocalIndex(libraryState().localIndex);
+    return copyOutline(libraryState().localPoints, "LCLGAL", findLocalArea(libraryState().localIndex, symbol).lineId, unitCode, points, capacity);
 }
 
 CountriesInWindow GEOACW(const Window& w, std::int32_t capacity)
 {
     CountriesInWindow r;
     std::vector<float> work(2 * std::size_t(kLineBufferPoints));
-    openIndex();
-    for (IndexEntry e; nextMapLine(e);) {
+    openIndex(libraryState().indexFile);
+    for (IndexEntry e; nextMapLine(libraryState().indexFile, e);) {
         if (!windowsOverlap(entryWindow(e), w) || contains(r.codes, e.owner))
             continue;
         const MapLine line = GEOMLIN(e.owner, w, work.data(), kLineBufferPoints, e.id);
@@ -140,8 +140,8 @@ CountryList GEOCIA(const float* points, std::int32_t n, const std::vector<std::s
     const Window pw = boundingWindow(points, n);
     std::vector<float> work(2 * std::size_t(kLineBufferPoints));
     bool found = false;
-    openIndex();
-    for (IndexEntry e; nextMapLine(e);) {
+    openIndex(libraryState().indexFile);
+    for (IndexEntry e; nextMapLine(libraryState().indexFile, e);) {
         if (!windowsOverlap(entryWindow(e), pw) || contains(r.codes, e.owner))
             continue;
         const bool left = contains(leaveOut, e.owner);
@@ -202,8 +202,8 @@ Window GEOCWI(const std::vector<std::string>& codes)
                     addCorners(work, windows[k]);
     }
     if (region == 0 || codes.size() > 1) {
-        openIndex();
-        for (IndexEntry e; nextMapLine(e);) {
+        openIndex(libraryState().indexFile);
+        for (IndexEntry e; nextMapLine(libraryState().indexFile, e);) {
             if (!contains(codes, e.owner))
                 continue;
             if (std::int32_t(work.size() / 2) > kLineBufferPoints - 3) {

@@ -50,7 +50,7 @@ std::span<const float> readListLine(std::string_view routine, std::int32_t id)
 {
     std::vector<float>& buffer = lists().lineBuffer;
     buffer.assign(2 * std::size_t(kLineBufferPoints), 0.0f);
-    const std::int32_t n = readLineById(kGeoPoints2, routine, id, buffer.data(), kLineBufferPoints);
+    const std::int32_t n = readLineById(libraryState().geoPoints2, routine, id, buffer.data(), kLineBufferPoints);
     return {buffer.data(), 2 * std::size_t(n)};
 }
 
@@ -155,7 +155,7 @@ std::int32_t prepareZones()
         if (k >= zoneCount)
             return false;
         float* points = z.points.data() + 2 * z.first[k];
-        z.counts[k] = readLineById(kGeoPoints2, kRoutine, e.lineId, points, z.counts[k]);
+        z.counts[k] = readLineById(libraryState().geoPoints2, kRoutine, e.lineId, points, z.counts[k]);
         Window w = boundingWindow(points, z.counts[k]);
         if (w.south <= -kHalfPi || w.north >= kHalfPi) {
             w.west = -kPi;
@@ -182,14 +182,14 @@ OutlineFetch fetchOutline(std::string_view routine, std::int32_t lineId, std::in
     const std::int32_t listed = std::min(pointCount, kLinePointLimit);
     const std::int32_t shortBy = pointCount - std::max(capacity, 0);
     if (shortBy <= 0) {
-        r.count = readLineById(kGeoPoints2, routine, lineId, points, capacity);
+        r.count = readLineById(libraryState().geoPoints2, routine, lineId, points, capacity);
     } else {
         std::vector<float> whole;
         if (!allocate(whole, 2 * std::size_t(listed))) {
             r.leftOut = pointCount;
             return r;
         }
-        const std::int32_t n = readLineById(kGeoPoints2, routine, lineId, whole.data(), listed);
+        const std::int32_t n = readLineById(libraryState().geoPoints2, routine, lineId, whole.data(), listed);
         r.count = std::clamp(n, 0, std::max(capacity, 0));
         r.leftOut = shortBy;
         std::copy_n(whole.data(), 2 * std::size_t(r.count), points);

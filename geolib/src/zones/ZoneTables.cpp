@@ -207,7 +207,7 @@ std::span<float> fetchTableLine(std::string_view routine, std::int32_t id)
 {
     std::vector<float>& buffer = fixedZones().lineBuffer;
     buffer.resize(2 * std::size_t(kLineBufferPoints));
-    const std::int32_t n = readLineById(kGeoPoints, routine, id, buffer.data(), kLineBufferPoints);
+    const std::int32_t n = readLineById(libraryState().geoPoints, routine, id, buffer.data(), kLineBufferPoints);
     return {buffer.data(), 2 * std::size_t(n)};
 }
 
@@ -226,9 +226,9 @@ void GEOWZI(const FixedTable& table, UnpackedTable& out)
             const TableLine& line = table.lines[next++];
             // a line not found is read once more before it counts as missing
             const LineFetch f =
-                readLine(kGeoPoints, std::int32_t(FetchMode::ById), buffer.data(), kLineBufferPoints, line.id);
+                readLine(libraryState().geoPoints, std::int32_t(FetchMode::ById), buffer.data(), kLineBufferPoints, line.id);
             const std::int32_t n =
-                f.flag ? f.count : readLineById(kGeoPoints, kUnpacker, line.id, buffer.data(), kLineBufferPoints);
+                f.flag ? f.count : readLineById(libraryState().geoPoints, kUnpacker, line.id, buffer.data(), kLineBufferPoints);
             if (std::int64_t(out.points.size() / 2) + n > table.capacity)
                 fatalCallerDimension(kUnpacker, "CRDKNT");
             appendLine(buffer.data(), n, line.direction, out.points);
