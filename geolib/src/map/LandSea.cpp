@@ -62,7 +62,7 @@ V valueAt(const ValueMap<V>& m, Point p, std::int32_t mode)
 
 bool onLand(Point t)
 {
-    return GEOSPZN(t) == 1 || !isBlank(GEOCTPT(t, kLandMode));
+    return GEOSPZN(libraryState().fixedZones, libraryState().geoPoints, t) == 1 || !isBlank(GEOCTPT(t, kLandMode));
 }
 
 template <typename V>

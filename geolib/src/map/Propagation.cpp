@@ -97,7 +97,7 @@ float regionalValue(Point p, const std::string& country)
 {
     const ZoneList& z = zoneList();
     const bool inCountry = !isBlank(country);
-    const std::int32_t region = GEORGN(p);
+    const std::int32_t region = GEORGN(libraryState().fixedZones, libraryState().geoPoints, p);
     float value = kNoZoneValue;
     bool held = false;
     if (region != 2 && !(region == 3 && p.lon > kRegionThreeEast)) {
