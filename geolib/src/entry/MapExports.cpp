@@ -6,6 +6,7 @@
 #include "map/CurrentMap.h"
 #include "map/MapOptions.h"
 #include "map/SymbolAtPoint.h"
+#include "state/LibraryState.h"
 
 using namespace geo::shim;
 namespace shape = geo::shape;
@@ -15,46 +16,51 @@ extern "C" {
 void TAVU_CALL GEOMAP(int32_t* requestKind, float* place, int32_t* dist)
 {
     const float none[4] = {0, 0, 0, 0};
-    geo::GEOMAP(in(requestKind), place ? place : none, in(dist));
+    geo::LibraryState& s = geo::libraryState();
+    geo::GEOMAP(s.map, s.frame, s.indexFile, s.geoPoints, in(requestKind), place ? place : none, in(dist));
 }
 
 void TAVU_CALL GEOINM(float* lon, float* lat, int32_t* dist)
 {
-    geo::GEOINM({in(lon), in(lat)}, in(dist));
+    geo::LibraryState& s = geo::libraryState();
+    geo::GEOINM(s.map, s.frame, s.indexFile, s.geoPoints, {in(lon), in(lat)}, in(dist));
 }
 
 void TAVU_CALL GEOSET(int32_t* option, int32_t* value)
 {
+    geo::LibraryState& s = geo::libraryState();
     int32_t v = in(value);
-    geo::GEOSET(in(option), v);
+    geo::GEOSET(s.frame, s.map, s.indexFile, s.geoPoints, in(option), v);
     out(value, v);
 }
 
 void TAVU_CALL GEOSET3(int32_t* value, char* symbol)
 {
-    geo::GEOSET3(in(value), inText(symbol, shape::GEOSET3::symbol));
+    geo::LibraryState& s = geo::libraryState();
+    geo::GEOSET3(s.frame, s.map, s.indexFile, s.geoPoints, in(value), inText(symbol, shape::GEOSET3::symbol));
 }
 
 void TAVU_CALL GEOVA1(int16_t* item, int32_t* value)
 {
     int32_t v = in(value);
-    geo::GEOVA1(in(item), v);
+    geo::GEOVA1(geo::libraryState().map, in(item), v);
     out(value, v);
 }
 
 int32_t TAVU_CALL GEOPIM(float* lon, float* lat)
 {
-    return logical(geo::GEOPIM({in(lon), in(lat)}));
+    return logical(geo::GEOPIM(geo::libraryState().map, {in(lon), in(lat)}));
 }
 
 void TAVU_CALL GEOPLC(float* lon, float* lat, char* symbol)
 {
-    outText(symbol, shape::GEOPLC::symbol, geo::GEOPLC({in(lon), in(lat)}));
+    geo::LibraryState& s = geo::libraryState();
+    outText(symbol, shape::GEOPLC::symbol, geo::GEOPLC(s.map, s.frame, s.indexFile, s.geoPoints, {in(lon), in(lat)}));
 }
 
 void TAVU_CALL GEOPLC2(float* lon, float* lat, char* symbol)
 {
-    outText(symbol, shape::GEOPLC2::symbol, geo::GEOPLC2({in(lon), in(lat)}));
+    outText(symbol, shape::GEOPLC2::symbol, geo::GEOPLC2(geo::libraryState().map, {in(lon), in(lat)}));
 }
 
 }  // extern "C"
