@@ -7,9 +7,9 @@
 #include "geometry/Crossings.h"
 #include "geometry/Figures.h"
 #include "geometry/GreatCircle.h"
+#include "geometry/PointInPolygon.h"
 #include "map/AreaLists.h"
 #include "map/AreasAtPoint.h"
-#include "geometry/PointInPolygon.h"
 #include "map/RegionQueries.h"
 #include "map/SymbolAtPoint.h"
 

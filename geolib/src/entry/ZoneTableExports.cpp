@@ -3,9 +3,9 @@
 #include "tavu32d_shapes.h"
 
 #include "core/Shim.h"
+#include "state/LibraryState.h"
 #include "zones/FixedZones.h"
 #include "zones/NamedLists.h"
-#include "state/LibraryState.h"
 
 #include <algorithm>
 #include <string>

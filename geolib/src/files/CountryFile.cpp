@@ -1,4 +1,4 @@
-#include "CountryFile.h"
+#include "files/CountryFile.h"
 
 #include "core/Fatal.h"
 #include "core/Settings.h"

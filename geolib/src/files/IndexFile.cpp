@@ -1,4 +1,4 @@
-#include "IndexFile.h"
+#include "files/IndexFile.h"
 
 #include "core/Fatal.h"
 #include "core/Settings.h"

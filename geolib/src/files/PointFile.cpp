@@ -1,4 +1,4 @@
-#include "PointFile.h"
+#include "files/PointFile.h"
 
 #include "core/Constants.h"
 #include "core/Fatal.h"

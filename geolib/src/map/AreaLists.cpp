@@ -1,4 +1,4 @@
-#include "AreaLists.h"
+#include "map/AreaLists.h"
 
 #include "core/Constants.h"
 #include "core/Fatal.h"

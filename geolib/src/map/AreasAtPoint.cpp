@@ -1,4 +1,4 @@
-#include "AreasAtPoint.h"
+#include "map/AreasAtPoint.h"
 
 #include "core/FixedText.h"
 #include "map/AreaLists.h"

@@ -1,4 +1,4 @@
-#include "BorderLines.h"
+#include "map/BorderLines.h"
 
 #include "coords/CoordText.h"
 #include "core/Constants.h"

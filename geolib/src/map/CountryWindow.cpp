@@ -4,13 +4,13 @@
 #include "core/Fatal.h"
 #include "files/IndexFile.h"
 #include "files/PointFile.h"
+#include "geometry/Clipping.h"
 #include "geometry/Crossings.h"
 #include "geometry/GreatCircle.h"
+#include "geometry/PointInPolygon.h"
 #include "geometry/Polylines.h"
-#include "geometry/Clipping.h"
 #include "map/CurrentMap.h"
 #include "map/OutlineTrim.h"
-#include "geometry/PointInPolygon.h"
 
 #include <algorithm>
 #include <optional>

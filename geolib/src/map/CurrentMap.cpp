@@ -1,4 +1,4 @@
-#include "CurrentMap.h"
+#include "map/CurrentMap.h"
 
 #include "coords/CoordText.h"
 #include "core/Fatal.h"
@@ -6,12 +6,12 @@
 #include "core/Utilities.h"
 #include "files/IndexFile.h"
 #include "files/PointFile.h"
+#include "geometry/Clipping.h"
 #include "geometry/GreatCircle.h"
 #include "geometry/LineCleanup.h"
 #include "geometry/Polylines.h"
 #include "map/LinePairs.h"
 #include "map/MapOptions.h"
-#include "geometry/Clipping.h"
 #include "map/OutlineTrim.h"
 
 #include <algorithm>

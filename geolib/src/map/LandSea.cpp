@@ -1,4 +1,4 @@
-#include "LandSea.h"
+#include "map/LandSea.h"
 
 #include "coords/CoordText.h"
 #include "core/FixedText.h"

@@ -1,4 +1,4 @@
-#include "LinePairs.h"
+#include "map/LinePairs.h"
 
 #include "core/Utilities.h"
 

@@ -5,9 +5,9 @@
 #include "core/Utilities.h"
 #include "files/IndexFile.h"
 #include "files/PointFile.h"
+#include "geometry/Clipping.h"
 #include "geometry/LineCleanup.h"
 #include "geometry/Polylines.h"
-#include "geometry/Clipping.h"
 #include "map/CurrentMap.h"
 #include "map/MapOptions.h"
 

@@ -1,4 +1,4 @@
-#include "MapOptions.h"
+#include "map/MapOptions.h"
 
 #include "map/CurrentMap.h"
 

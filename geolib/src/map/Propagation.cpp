@@ -1,11 +1,11 @@
-#include "Propagation.h"
+#include "map/Propagation.h"
 
 #include "core/FixedText.h"
 #include "geometry/GreatCircle.h"
+#include "geometry/PointInPolygon.h"
 #include "map/LandSea.h"
 #include "map/MapOptions.h"
 #include "map/MapRecords.h"
-#include "geometry/PointInPolygon.h"
 #include "map/SymbolAtPoint.h"
 #include "zones/FixedZones.h"
 

@@ -1,8 +1,8 @@
-#include "Radial.h"
+#include "map/Radial.h"
 
 #include "geometry/Crossings.h"
-#include "geometry/Sphere.h"
 #include "geometry/PointInPolygon.h"
+#include "geometry/Sphere.h"
 #include "map/SymbolAtPoint.h"
 
 #include <algorithm>

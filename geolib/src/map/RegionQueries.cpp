@@ -6,10 +6,10 @@
 #include "files/IndexFile.h"
 #include "files/PointFile.h"
 #include "geometry/Crossings.h"
+#include "geometry/PointInPolygon.h"
 #include "geometry/SatelliteFigures.h"
 #include "map/AreaLists.h"
 #include "map/CurrentMap.h"
-#include "geometry/PointInPolygon.h"
 #include "map/RegionRecords.h"
 #include "map/SymbolAtPoint.h"
 

@@ -1,7 +1,7 @@
-#include "SymbolAtPoint.h"
+#include "map/SymbolAtPoint.h"
 
-#include "map/CurrentMap.h"
 #include "geometry/PointInPolygon.h"
+#include "map/CurrentMap.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "geometry/Sphere.h"
 #include "core/Frame.h"
 #include "files/IndexFile.h"
 #include "files/PointFile.h"
+#include "geometry/Sphere.h"
 #include "map/MapRecords.h"
 
 #include <string>

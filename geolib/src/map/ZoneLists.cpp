@@ -1,15 +1,15 @@
-#include "ZoneLists.h"
+#include "map/ZoneLists.h"
 
 #include "coords/CoordText.h"
 #include "core/Fatal.h"
 #include "core/FixedText.h"
-#include "geometry/GreatCircle.h"
-#include "geometry/Polylines.h"
 #include "geometry/Clipping.h"
+#include "geometry/GreatCircle.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/Polylines.h"
 #include "map/CurrentMap.h"
 #include "map/MapOptions.h"
 #include "map/OutlineTrim.h"
-#include "geometry/PointInPolygon.h"
 #include "map/SymbolAtPoint.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "FixedZones.h"
+#include "zones/FixedZones.h"
 
 #include "core/Fatal.h"
 #include "geometry/Clipping.h"

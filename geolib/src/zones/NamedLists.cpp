@@ -1,4 +1,4 @@
-#include "NamedLists.h"
+#include "zones/NamedLists.h"
 
 #include "coords/CoordText.h"
 #include "core/Fatal.h"

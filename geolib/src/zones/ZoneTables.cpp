@@ -1,4 +1,4 @@
-#include "ZoneTables.h"
+#include "zones/ZoneTables.h"
 
 #include "coords/CoordText.h"
 #include "core/Fatal.h"
