@@ -252,8 +252,9 @@ TEST(CountryTables, RegionsPlansAndCodes)
             GEOPINF(planCopy, code, &result);
             out += std::to_string(result) + (std::string(planCopy, 8) == plan ? "|" : " written|");
         }
+        geo::LibraryState& s = geo::libraryState();
         for (int32_t item : {11, -11, 12, 21, 31, 41, 17, 10, 0})
-            out += std::to_string(geo::countryAttribute(geo::libraryState().countryTables, geo::libraryState().geoPoints, item, "FIN")) + ",";
+            out += std::to_string(geo::countryAttribute(s.countryTables, s.geoPoints, item, "FIN")) + ",";
         for (const char* code : {"FIN", "fin", "abc", "+-?", "qq1", "SF "}) {
             char copy[4], result[3];
             std::copy_n(code, 4, copy);

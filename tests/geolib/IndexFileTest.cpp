@@ -132,7 +132,8 @@ TEST(IndexFile, AreaAndCoordinationReadersTakeTheirFields)
         for (int pass = 0; pass < 2; ++pass) {
             for (geo::AreaEntry a; out.size() < 5000 && geo::nextAreaEntry(geo::libraryState().indexFile, a);)
                 out += show('A', a.id, a.text + a.attribute, 0, 0, a.firstNumber, a.bytes, a.window);
-            for (geo::CoordinationEntry c; out.size() < 5000 && geo::nextCoordinationEntry(geo::libraryState().indexFile, c);)
+            for (geo::CoordinationEntry c;
+                 out.size() < 5000 && geo::nextCoordinationEntry(geo::libraryState().indexFile, c);)
                 out += show('C', c.id, "", c.value1, c.value2, c.firstNumber, c.bytes, c.window);
         }
         return out;

@@ -124,7 +124,10 @@ bool nextAreaEntry(IndexFileState& index, AreaEntry& out)
 bool nextCoordinationEntry(IndexFileState& index, CoordinationEntry& out)
 {
     IndexEntry e;
-    if (!nextEntry(index, e, [](const IndexEntry& x) { return x.id >= kFirstCoordinationId && x.id <= kLastCoordinationId; }))
+    const auto coordination = [](const IndexEntry& x) {
+        return x.id >= kFirstCoordinationId && x.id <= kLastCoordinationId;
+    };
+    if (!nextEntry(index, e, coordination))
         return false;
     out.id = e.id;
     out.value1 = coordinationValue(e, 3);
