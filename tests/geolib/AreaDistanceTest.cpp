@@ -320,7 +320,7 @@ TEST(AreaDistance, A374thListEntryEndsTheProcess)
 {
     const auto result = onAreaMap([] {
         // Table entries the index file cannot hold, for the area at 2-4 E.
-        geo::GEOAAIN();
+        geo::GEOAAIN(geo::libraryState().areaLists, geo::libraryState().indexFile);
         auto& x = geo::libraryState().areaLists.allotmentIndex;
         for (int i = 0; i < 380; ++i) {
             x.tableAreaId.push_back(101);

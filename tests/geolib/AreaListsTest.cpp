@@ -65,7 +65,7 @@ AreaMap allotments()
 // The index file gives every area a table entry: an area without one is put in the loaded index.
 void indexAreaWithoutEntry()
 {
-    geo::GEOAAIN();
+    geo::GEOAAIN(areaLists(), geo::libraryState().indexFile);
     auto& x = areaLists().allotmentIndex;
     x.areaId.insert(x.areaId.begin(), std::int16_t(kUnlisted.id));
     x.areaWindow.insert(x.areaWindow.begin(), geo::boundingWindow(&kUnlisted.points[0].lon, std::int32_t(kUnlisted.points.size())));
@@ -178,7 +178,7 @@ TEST(AreaLists, LocalLookUpFindsAnAreaOfTheLocalList)
         window(LCLMAP, 9.7, 49.7, 10.7, 50.3);
         std::ostringstream out;
         for (const char* id : {"LLLAREA00001", "NNNAREA00003", "XXXAREA00009"}) {
-            const geo::AreaLookup a = geo::LCLUNP1(id);
+            const geo::AreaLookup a = geo::LCLUNP1(areaLists(), id);
             out << "[" << a.owner << " " << a.lineId << " " << a.index << "]";
         }
         return out.str();

@@ -252,8 +252,9 @@ TEST(CountryTables, RegionsPlansAndCodes)
             GEOPINF(planCopy, code, &result);
             out += std::to_string(result) + (std::string(planCopy, 8) == plan ? "|" : " written|");
         }
+        geo::LibraryState& s = geo::libraryState();
         for (int32_t item : {11, -11, 12, 21, 31, 41, 17, 10, 0})
-            out += std::to_string(geo::countryAttribute(item, "FIN")) + ",";
+            out += std::to_string(geo::countryAttribute(s.countryTables, s.geoPoints, item, "FIN")) + ",";
         for (const char* code : {"FIN", "fin", "abc", "+-?", "qq1", "SF "}) {
             char copy[4], result[3];
             std::copy_n(code, 4, copy);
@@ -349,14 +350,14 @@ TEST(DataFiles, KeepTheirOwnHandlesWhateverTheUnits)
             float points[10];
             WDBUNIT(&unit);
             GEOCCDI(&other);
-            geo::openIndex();
+            geo::openIndex(geo::libraryState().indexFile);
             geo::IndexEntry e;
-            out << geo::nextMapLine(e) << e.id << " ";
+            out << geo::nextMapLine(geo::libraryState().indexFile, e) << e.id << " ";
             GEOLIN2(&angle, points, &capacity, &id, &count, &found);
             out << found << ":" << points[0] << " " << pair("SF ", "AD ") << " ";
-            geo::loadLocalIndex();
-            out << geo::findLocalArea("FINAREA-ONE!").lineId << " ";
-            out << geo::nextMapLine(e) << e.id << " ";
+            geo::loadLocalIndex(geo::libraryState().localIndex);
+            out << geo::findLocalArea(geo::libraryState().localIndex, "FINAREA-ONE!").lineId << " ";
+            out << geo::nextMapLine(geo::libraryState().indexFile, e) << e.id << " ";
             id = 7;
             LCLLIN(&angle, points, &capacity, &id, &count, &found);
             out << found << ":" << points[1] << " " << pair("AD ", "SF ");

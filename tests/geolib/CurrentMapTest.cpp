@@ -125,7 +125,7 @@ TEST(LinePairs, QueryAnswersForFirstLinesOnly)
                                                 {1005600, 0}, {3005095, 1}, {7350477, 1}, {1000000, 0}};
     for (const auto& [line, want] : rows) {
         int16_t result = -1;
-        geo::GEOLNPR(1, line, result);
+        geo::GEOLNPR(geo::libraryState().map, 1, line, result);
         EXPECT_EQ(result, want) << line;
     }
 }
@@ -158,7 +158,7 @@ TEST(LinePairs, SplitPartsMarkTheFirstOtherOutlineOfTheirAdministrationAndLoseTh
         }
         map.outlines.outlineCount = int16_t(std::size(outlines));
         int16_t unused = 0;
-        geo::GEOLNPR(3, 0, unused);
+        geo::GEOLNPR(map, 3, 0, unused);
         std::ostringstream out;
         for (std::size_t k = 0; k < std::size(outlines); ++k) {
             const auto& marks = map.outlines.outlinePairMarks[k];
@@ -416,7 +416,8 @@ TEST(CurrentMap, AnyPendingRebuildRebuildsAndEmptiesTheOutlines)
         geo::CurrentMap& m = currentMap();
         circle(deg(10, 50), 0);
         m.state.rebuildPending = 2;  // as a later builder marks it
-        geo::GEOBRD();
+        geo::LibraryState& s = geo::libraryState();
+        geo::GEOBRD(s.map, s.frame, s.indexFile, s.geoPoints);
         out << m.outlines.outlineCount << " ";
         circle(deg(10, 50), 0);
         out << generation() << " " << m.outlines.outlineCount << " " << m.state.rebuildPending;
@@ -488,7 +489,8 @@ TEST(CurrentMap, MapLineIsFittedToTheWindow)
         std::ostringstream out;
         std::vector<float> points(2 * 100);
         for (const Row& row : rows) {
-            const geo::MapLine line = geo::GEOMLIN(row.symbol, row.window, points.data(), 100, row.lineId);
+            const geo::MapLine line =
+                geo::GEOMLIN(geo::libraryState().geoPoints, row.symbol, row.window, points.data(), 100, row.lineId);
             out << line.status << " " << line.count << " " << std::lround(points[0] / map_fixtures::kRadPerDeg) << "\n";
         }
         return out.str();

@@ -94,11 +94,11 @@ TEST(IndexFile, MapLinesEndAtTheFirstSmallerIdAndStartAgain)
     const auto r = runWithMaps(maps, [] {
         int32_t unit = 20;
         WDBUNIT(&unit);
-        geo::openIndex();
+        geo::openIndex(geo::libraryState().indexFile);
         std::string out;
         for (int pass = 0; pass < 2; ++pass) {
             geo::IndexEntry e;
-            for (int n = 0; n < 20 && geo::nextMapLine(e); ++n)
+            for (int n = 0; n < 20 && geo::nextMapLine(geo::libraryState().indexFile, e); ++n)
                 out += describe(e);
             out += "end\n";
         }
@@ -130,9 +130,10 @@ TEST(IndexFile, AreaAndCoordinationReadersTakeTheirFields)
     const auto r = runWithMaps(maps, [&show] {
         std::string out;
         for (int pass = 0; pass < 2; ++pass) {
-            for (geo::AreaEntry a; out.size() < 5000 && geo::nextAreaEntry(a);)
+            for (geo::AreaEntry a; out.size() < 5000 && geo::nextAreaEntry(geo::libraryState().indexFile, a);)
                 out += show('A', a.id, a.text + a.attribute, 0, 0, a.firstNumber, a.bytes, a.window);
-            for (geo::CoordinationEntry c; out.size() < 5000 && geo::nextCoordinationEntry(c);)
+            for (geo::CoordinationEntry c;
+                 out.size() < 5000 && geo::nextCoordinationEntry(geo::libraryState().indexFile, c);)
                 out += show('C', c.id, "", c.value1, c.value2, c.firstNumber, c.bytes, c.window);
         }
         return out;
@@ -157,7 +158,7 @@ TEST(IndexFile, APartialEntryAtTheEndIsTheEnd)
     maps.write("GEOIDX1.BIN", mapfiles::indexFile(entries, 2 * 47 + 46));
     const auto r = runWithMaps(maps, [] {
         std::string out;
-        for (geo::IndexEntry e; out.size() < 5000 && geo::nextMapLine(e);)
+        for (geo::IndexEntry e; out.size() < 5000 && geo::nextMapLine(geo::libraryState().indexFile, e);)
             out += describe(e);
         return out;
     });
@@ -176,8 +177,8 @@ IndexEntry areaEntry(int32_t lineId, const std::string& areaId, char attribute, 
 
 std::string lookUp(const std::string& areaId)
 {
-    geo::loadLocalIndex();
-    const geo::AreaLookup a = geo::findLocalArea(areaId);
+    geo::loadLocalIndex(geo::libraryState().localIndex);
+    const geo::AreaLookup a = geo::findLocalArea(geo::libraryState().localIndex, areaId);
     return "[" + a.owner + "] " + std::to_string(a.lineId) + " " + std::to_string(a.index) + "\n";
 }
 
@@ -221,7 +222,7 @@ TEST(LocalIndex, LimitsEndTheProcess)
         MapFolder maps;
         maps.write("LCLIDX1.BIN", mapfiles::indexFile(entries));
         const auto r = runWithMaps(maps, [] {
-            geo::loadLocalIndex();
+            geo::loadLocalIndex(geo::libraryState().localIndex);
             return std::string();
         });
         EXPECT_EQ(r.output, row.expected) << row.what;
@@ -237,7 +238,7 @@ TEST(IndexFile, TheFirstWdbunitReopensItFromTheStart)
         std::string out;
         const auto next = [&out] {
             geo::IndexEntry e;
-            const bool found = geo::nextMapLine(e);
+            const bool found = geo::nextMapLine(geo::libraryState().indexFile, e);
             out += std::to_string(found) + " " + std::to_string(e.id) + "\n";
         };
         next();

@@ -1,6 +1,7 @@
 #include "tavu32d.h"
 
 #include "distance/NearestPoints.h"
+#include "state/LibraryState.h"
 #include "support/ChildProcess.h"
 #include "support/MapFolder.h"
 
@@ -22,7 +23,7 @@ std::string listed(const geo::DistanceList& list)
     std::string s;
     for (std::int32_t i = 1; i <= list.count(); ++i) {
         const geo::ListEntry& e = list.entry(i);
-        const geo::Point slot = geo::nearestPointStore().nearestPoints[std::size_t(i)];
+        const geo::Point slot = geo::libraryState().nearest.nearestPoints[std::size_t(i)];
         const bool inStep = slot.lon == pointFor(e.distanceKm).lon && slot.lat == pointFor(e.distanceKm).lat;
         s += e.symbol + "=" + std::to_string(int(e.distanceKm)) + (inStep ? " " : "! ");
     }
@@ -50,7 +51,7 @@ TEST(DistanceList, KeepsTheNearestSortedWithTheirPointsAndCountsTheDropped)
         {"a full list keeps an entry as near as the newcomer", 1, {{"A", 10}, {"B", 10}}, "A=10 dropped 1"},
     };
     for (const Row& row : rows) {
-        geo::DistanceList list("TEST", row.capacity);
+        geo::DistanceList list(geo::libraryState().nearest, "TEST", row.capacity);
         for (const auto& [symbol, d] : row.items)
             if (list.hasRoom())
                 list.store(symbol, d, 0, pointFor(d));
@@ -58,7 +59,7 @@ TEST(DistanceList, KeepsTheNearestSortedWithTheirPointsAndCountsTheDropped)
         EXPECT_EQ(listed(list), row.want) << row.what;
     }
     // An entry given a nearer distance moves with its point.
-    geo::DistanceList list("TEST", 4);
+    geo::DistanceList list(geo::libraryState().nearest, "TEST", 4);
     for (const auto& [symbol, d] : {std::pair{"A", 10.0f}, {"B", 20.0f}, {"C", 30.0f}})
         list.store(symbol, d, 0, pointFor(d));
     list.update(list.find("C"), 5, 0, pointFor(5));
@@ -70,7 +71,7 @@ TEST(DistanceList, KeepsTheNearestSortedWithTheirPointsAndCountsTheDropped)
 TEST(DistanceList, A374thEntryIsAFatalErrorOfTheRoutine)
 {
     const auto result = testing_support::runInChild([] {
-        geo::DistanceList list("GEODCM1", 400);
+        geo::DistanceList list(geo::libraryState().nearest, "GEODCM1", 400);
         for (int i = 0; i < 374; ++i)
             list.store("X", float(i), 0, pointFor(float(i)));
     });
@@ -80,7 +81,7 @@ TEST(DistanceList, A374thEntryIsAFatalErrorOfTheRoutine)
 
 TEST(DistanceList, GEOVA2CopiesAtMost373Points)
 {
-    auto& slots = geo::nearestPointStore().nearestPoints;
+    auto& slots = geo::libraryState().nearest.nearestPoints;
     for (std::size_t i = 0; i < slots.size(); ++i)
         slots[i] = {float(i), 0.5f};
     for (const int32_t count : {0, 1, 373, 10000, -5}) {

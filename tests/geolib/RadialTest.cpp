@@ -4,6 +4,7 @@
 #include "MapFixtures.h"
 #include "map/AreasAtPoint.h"
 #include "map/Radial.h"
+#include "state/LibraryState.h"
 
 #include <GeographicLib/GeodesicLine.hpp>
 #include <gtest/gtest.h>
@@ -252,18 +253,21 @@ TEST(RadialSearch, OtherModulesCrossTheRadialWithAStoreOfTheirChoosingAndFindAre
 {
     const auto r = radialMap().run([] {
         buildList();
+        geo::LibraryState& s = geo::libraryState();
         std::ostringstream out;
         for (const char* symbol : {"AAA001", "BBB009", "BBB002", "ZZZ999"}) {
-            const geo::AreaLookup a = geo::GEOALL1(symbol);
+            const geo::AreaLookup a = geo::GEOALL1(s.areaLists, symbol);
             out << "[" << a.owner << " " << a.lineId << " " << a.index << "]";
         }
         std::vector<float> points(2 * 20);
         const Radial radial;
-        const geo::RadialPass map = geo::GEORADX({radial.lon, radial.lat}, radial.dist, 90, 0, points.data(), 20);
-        const geo::RadialPass all = geo::GEORADA(geo::AreaStore::Allotments, 0, points.data() + 2 * map.count, 20);
+        const geo::RadialPass map =
+            geo::GEORADX(s.radial, s.map, {radial.lon, radial.lat}, radial.dist, 90, 0, points.data(), 20);
+        const geo::RadialPass all = geo::GEORADA(s.radial, s.areaLists, s.zones, geo::AreaStore::Allotments, 0,
+                                                 points.data() + 2 * map.count, 20);
         out << " map " << map.count << (map.far ? " far" : " near") << ", areas " << all.count << " ";
         for (int32_t a = 1; a <= 5; ++a)
-            out << (geo::passedOver(geo::AreaStore::Allotments, a) ? '-' : '+');
+            out << (geo::passedOver(s.radial, geo::AreaStore::Allotments, a) ? '-' : '+');
         // A store of the caller's own: one outline, its own marks.
         const auto square = mapfiles::squareLine(1, deg(8, 5), kHalf, 3);
         std::vector<float> own;
@@ -274,7 +278,7 @@ TEST(RadialSearch, OtherModulesCrossTheRadialWithAStoreOfTheirChoosingAndFindAre
                                                                own.data(), int32_t(own.size() / 2)};
                                   }};
         std::vector<char> marks;
-        const geo::RadialPass mine = geo::GEORADA(set, marks, 0, points.data(), 1);
+        const geo::RadialPass mine = geo::GEORADA(s.radial, set, marks, 0, points.data(), 1);
         out << ", own " << mine.count << " err " << mine.err << " " << std::string(marks.begin(), marks.end());
         return out.str();
     });
@@ -331,7 +335,8 @@ TEST(AreasAtPoint, APointLookUpIgnoresTheMarksOfTheLastRadial)
         a.lat = deg(kStartLon, 1).lat;
         Search s;
         real<GEOAAC3>(a, s);
-        return s.describe(6) + " " + (geo::passedOver(geo::AreaStore::Allotments, 1) ? "passed over " : "met ") +
+        return s.describe(6) + " " +
+               (geo::passedOver(geo::libraryState().radial, geo::AreaStore::Allotments, 1) ? "passed over " : "met ") +
                symbolAt(GEOIAA2, 6, 4.5, 5);
     });
     EXPECT_EQ(r.output, "      |AAA???|BBB???|       passed over AAA001");
@@ -365,9 +370,10 @@ TEST(RadialSearch, EdgeCasesOfThePath)
         countries(b, full);
         out += full.describe(3) + "\n";
         // The poles: "ATA" or any land in the south, nothing in the far north.
+        geo::LibraryState& s = geo::libraryState();
         for (const double latDeg : {-80.0, 85.0})
             for (const int32_t mode : {0, 1})
-                out += "[" + geo::GEOCTPT({0, deg(0, latDeg).lat}, mode) + "]";
+                out += "[" + geo::GEOCTPT(s.radial, s.map, {0, deg(0, latDeg).lat}, mode) + "]";
         return out;
     });
     EXPECT_EQ(r.output, "[      ]\n   |   |    err 1\n[ATA][+++][   ][   ]");
@@ -403,10 +409,11 @@ TEST(RadialSearch, CrossingsWithin40MetresCountAsOne)
         const geo::Point start{0, 0};
         for (const Row& row : rows) {
             std::vector<float> points(2 * row.km.size()), dists(row.km.size());
-            geo::GEORADX(start, 500, 90, 0, points.data(), 0);
+            geo::LibraryState& s = geo::libraryState();
+            geo::GEORADX(s.radial, s.map, start, 500, 90, 0, points.data(), 0);
             for (std::size_t i = 0; i < row.km.size(); ++i)
                 geo::setPoint(points.data(), long(i), along(start, row.km[i]));
-            const int32_t n = geo::GEORADS(points.data(), dists.data(), int32_t(row.km.size()));
+            const int32_t n = geo::GEORADS(s.radial, points.data(), dists.data(), int32_t(row.km.size()));
             if (std::size_t(n) != row.kept.size()) {
                 out << "kept " << n << "\n";
                 continue;
@@ -443,11 +450,12 @@ TEST(RadialSearch, TestPointsLieWhereTheirCaseOfStretchPutsThem)
             const geo::Point start{deg(row.startLonDeg, 0).lon, 0};
             const auto n = int32_t(row.km.size());
             std::vector<float> points(2 * row.km.size()), dists(row.km.begin(), row.km.end());
-            geo::GEORADX(start, float(row.km.back()), 90, 0, points.data(), 0);
+            geo::LibraryState& s = geo::libraryState();
+            geo::GEORADX(s.radial, s.map, start, float(row.km.back()), 90, 0, points.data(), 0);
             for (int32_t i = 0; i < n; ++i)
                 geo::setPoint(points.data(), i, along(start, row.km[std::size_t(i)]));
             for (int32_t k = 1; k <= n; ++k) {
-                const geo::Point t = geo::GEORADT(k, points.data(), dists.data(), n);
+                const geo::Point t = geo::GEORADT(s.radial, k, points.data(), dists.data(), n);
                 const geo::Point want = along(start, row.test[std::size_t(k - 1)]);
                 if (std::fabs(double(t.lon) - double(want.lon)) > kRadTol || std::fabs(double(t.lat)) > kRadTol)
                     out << row.startLonDeg << " stretch " << k << ": " << kmText(t.lon) << " not " << kmText(want.lon)

@@ -156,7 +156,8 @@ TEST(ZoneLists, SelectorsPickTheirKindAndAnAbsentKindHasNoLines)
 // The internal selector of GEORZML, in the shape of the exported ones.
 static void rainSelector(int32_t* k, int32_t* status)
 {
-    *status = geo::GEORZMS(*k);
+    geo::LibraryState& s = geo::libraryState();
+    *status = geo::GEORZMS(s.zones, s.map, s.geoPoints2, *k);
 }
 
 TEST(ZoneLists, EachSelectorTakesZeroForTheFirstKindOfItsRange)

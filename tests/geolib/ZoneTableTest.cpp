@@ -135,7 +135,11 @@ TEST(SpecialZones, WindowsAndPolygonsGiveOneAndEverywhereElseZero)
         {-30, 5, 1},     {-31.9, 6.9, 1}, {150, 0.9, 1},                    // the two polygons
         {0, 0, 0},       {-30, 7.5, 0},   {150, 1.2, 0},  {-70, 45, 0},    {30, -75, 0},
     };
-    EXPECT_EQ(misses(lines, probes, [](float lon, float lat) { return geo::GEOSPZN({lon, lat}); }), "");
+    EXPECT_EQ(misses(lines, probes,
+                     [](float lon, float lat) {
+                         return geo::GEOSPZN(geo::libraryState().fixedZones, geo::libraryState().geoPoints, {lon, lat});
+                     }),
+              "");
 }
 
 TEST(ZoneTables, MissingLinesAndShortBuffersEndTheProcessWithTheirReports)
@@ -148,21 +152,26 @@ TEST(ZoneTables, MissingLinesAndShortBuffersEndTheProcessWithTheirReports)
         std::string want;
     };
     const geo::Point at{0, 0};
+    geo::LibraryState& s = geo::libraryState();
     const Row rows[] = {
-        {"a table line missing", {}, {7350052}, [at] { geo::GE75NZ(at); },
+        {"a table line missing", {}, {7350052}, [&s, at] { geo::GE75NZ(s.fixedZones, s.geoPoints, at); },
          fatalOutput("GEOWZI", " Did not find the line 7350052 in the coordinate file.\n")},
-        {"more points than the table holds", {square(7350301, -30, 5, kProbeHalf, 30)}, {}, [at] { geo::GEOSPZN(at); },
+        {"more points than the table holds", {square(7350301, -30, 5, kProbeHalf, 30)}, {},
+         [&s, at] { geo::GEOSPZN(s.fixedZones, s.geoPoints, at); },
          fatalOutput("GEOWZI", " Increase dimension for CRDKNT in the calling routine.\n")},
-        {"a region polygon line missing", {}, {7350041}, [at] { geo::GEORGNS({-0.5f, 0.1f}); },
+        {"a region polygon line missing", {}, {7350041},
+         [&s] { geo::GEORGNS(s.fixedZones, s.geoPoints, {-0.5f, 0.1f}); },
          fatalOutput("GEORGNS", " Did not find the line 7350041 in the coordinate file.\n")},
         {"more than 75 points around the point", {square(7350065, -30, 5, float(0.5 * kSecond), 30)}, {},
-         [] { geo::GEORGNS({-30 * kDegree, 5 * kDegree}); },
+         [&s] { geo::GEORGNS(s.fixedZones, s.geoPoints, {-30 * kDegree, 5 * kDegree}); },
          fatalOutput("GEORGNS", " Increase the parameter MAXVEK=    75\n")},
-        {"an appendix 28 line missing", {}, {31200}, [at] { geo::AP28RZS(at); },
+        {"an appendix 28 line missing", {}, {31200}, [&s, at] { geo::AP28RZS(s.fixedZones, s.geoPoints, at); },
          fatalOutput("AP28RZS", " Did not find the line   31200 in the coordinate file.\n")},
-        {"a rain zone line missing", {}, {28070}, [at] { geo::GEOR837(at, ' '); },
+        {"a rain zone line missing", {}, {28070},
+         [&s, at] { geo::GEOR837(s.fixedZones, s.geoPoints, at, ' '); },
          fatalOutput("GEOR837", " Did not find the line   28070 in the coordinate file.\n")},
-        {"rain zones of another version", {mapfiles::rainVersionLine(28000, 2)}, {}, [at] { geo::GEOR837(at, ' '); },
+        {"rain zones of another version", {mapfiles::rainVersionLine(28000, 2)}, {},
+         [&s, at] { geo::GEOR837(s.fixedZones, s.geoPoints, at, ' '); },
          fatalOutput("GEOR837", testing_support::messageLine(" ROUTINE/DATABASE MISSMATCH.  RECOMPILE PROGRAM."))},
     };
     for (const Row& row : rows) {
@@ -392,7 +401,7 @@ TEST(CirafZones, AFailedFirstCallLeavesTheZonesUnpreparedAndTheNextCallBuildsThe
 {
     const auto failing = [](int allocations) {
         return [allocations] {
-            geo::failListAllocation(allocations);
+            geo::failListAllocation(geo::libraryState().namedLists, allocations);
             const std::string first = cirafZone(10, 50);
             return first + " " + cirafZone(10, 50);
         };
@@ -458,7 +467,7 @@ TEST(Appendix27Areas, ListsAndOutlinesWithTheirOverflow)
         call(4, 1, 4, "");
         call(1, 3, 4, "");
         call(1, 1, 0, "");
-        geo::failListAllocation(1);
+        geo::failListAllocation(geo::libraryState().namedLists, 1);
         call(1, 2, 4, "ZONE A-3");
         return out.str();
     });

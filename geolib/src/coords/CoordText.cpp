@@ -1,6 +1,6 @@
-#include "CoordText.h"
-#include "NumberText.h"
+#include "coords/CoordText.h"
 
+#include "coords/NumberText.h"
 #include "core/Fatal.h"
 #include "core/FixedText.h"
 #include "core/Utilities.h"

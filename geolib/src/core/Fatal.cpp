@@ -1,6 +1,6 @@
-#include "Fatal.h"
+#include "core/Fatal.h"
 
-#include "FixedText.h"
+#include "core/FixedText.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "FixedText.h"
+#include "core/FixedText.h"
 
 #include <algorithm>
 

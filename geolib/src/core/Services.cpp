@@ -1,7 +1,7 @@
-#include "Services.h"
+#include "core/Services.h"
 
-#include "Fatal.h"
-#include "FixedText.h"
+#include "core/Fatal.h"
+#include "core/FixedText.h"
 
 #include <chrono>
 #include <cstdio>

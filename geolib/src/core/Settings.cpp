@@ -1,8 +1,8 @@
-#include "Settings.h"
+#include "core/Settings.h"
 
-#include "Fatal.h"
-#include "FixedText.h"
-#include "Services.h"
+#include "core/Fatal.h"
+#include "core/FixedText.h"
+#include "core/Services.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "Utilities.h"
+#include "core/Utilities.h"
 
-#include "Constants.h"
+#include "core/Constants.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,15 +2,14 @@
 
 #include "core/Constants.h"
 #include "core/FixedText.h"
-#include "state/LibraryState.h"
 #include "distance/LineDistance.h"
 #include "files/CountryFile.h"
 #include "geometry/Crossings.h"
 #include "geometry/Figures.h"
 #include "geometry/GreatCircle.h"
+#include "geometry/PointInPolygon.h"
 #include "map/AreaLists.h"
 #include "map/AreasAtPoint.h"
-#include "geometry/PointInPolygon.h"
 #include "map/RegionQueries.h"
 #include "map/SymbolAtPoint.h"
 
@@ -29,21 +28,13 @@ struct AreaMapKind {
     AreaList AreaLists::*list;
     std::size_t symbolLength;
     std::string_view listRoutine;  // named in the list's overflow report
-    void (*build)(std::int32_t kind, const float* place, std::int32_t dist);
-    AreaLookup (*lookUp)(std::string_view symbol);
-    std::string (*symbolAt)(Point p);
-    AreaOutline (*outline)(std::int16_t unitCode, std::string_view symbol, float* points, std::int32_t capacity);
+    SymbolList symbols;
+    AreaLookup (*lookUp)(const AreaLists& lists, std::string_view symbol);
 };
 
-const AreaMapKind kAllotmentAreas{AreaListOwner::Allotments, &AreaLists::allotments, 6, "GEODAM3", ALLMAP, GEOALL1,
-                                  [](Point p) { return symbolAtPoint(SymbolList::Allotments, p); }, GEOAAL};
-const AreaMapKind kLocalAreas{AreaListOwner::Local, &AreaLists::local, 12, "LCLDAM3", LCLMAP, LCLUNP1,
-                              [](Point p) { return symbolAtPoint(SymbolList::Local, p); }, LCLGAL};
-
-const AreaMapKind& kindOf(bool local)
-{
-    return local ? kLocalAreas : kAllotmentAreas;
-}
+const AreaMapKind kAllotmentAreas{AreaListOwner::Allotments, &AreaLists::allotments, 6, "GEODAM3",
+                                  SymbolList::Allotments, GEOALL1};
+const AreaMapKind kLocalAreas{AreaListOwner::Local, &AreaLists::local, 12, "LCLDAM3", SymbolList::Local, LCLUNP1};
 
 constexpr std::int16_t kRadians = 1;
 
@@ -56,9 +47,8 @@ struct OutlineRef {
 };
 
 // Area `index` (from 1) of the kind's list, when the shared storage holds that list and the area.
-std::optional<OutlineRef> listedArea(const AreaMapKind& kind, std::int32_t index)
+std::optional<OutlineRef> listedArea(const AreaLists& s, const AreaMapKind& kind, std::int32_t index)
 {
-    const AreaLists& s = libraryState().areaLists;
     const AreaList& l = s.*kind.list;
     if (s.areaListOwner != kind.owner || index < 1 || index > std::int32_t(l.areaFirst.size()))
         return std::nullopt;
@@ -108,10 +98,9 @@ struct MapFrame {
 // Q, the area's nearest point, lies on the ground of `ground`: the nearest point of that
 // country's outlines inside the area nearer than `bound`, or, when clearly nearer, the point of
 // that outline nearest to Q if it lies in the area.
-std::optional<AreaDistance> nearestOffOtherGround(Point p, Point q, const std::string& ground, const OutlineRef& area,
-                                                  const MapFrame& f, float bound)
+std::optional<AreaDistance> nearestOffOtherGround(const OutlineRecord& o, Point p, Point q, const std::string& ground,
+                                                  const OutlineRef& area, const MapFrame& f, float bound)
 {
-    const OutlineRecord& o = libraryState().map.outlines;
     std::optional<AreaDistance> best;
     std::optional<OutlineRef> bestOutline;
     for (std::size_t j = 0; j < std::size_t(o.outlineCount); ++j) {
@@ -141,35 +130,29 @@ std::optional<AreaDistance> nearestOffOtherGround(Point p, Point q, const std::s
 }
 
 // The nearest point of the area's part on its own country's ground or at sea, on the current map.
-std::optional<AreaDistance> nearestOnOwnGround(Point p, std::string_view country, const OutlineRef& area,
-                                               float maxDistKm)
+std::optional<AreaDistance> nearestOnOwnGround(CurrentMap& map, Point p, std::string_view country,
+                                               const OutlineRef& area, float maxDistKm)
 {
-    const CurrentMap& map = libraryState().map;
     if (map.outlines.outlineCount == 0)
         return std::nullopt;
     const MapFrame f{map.state.mapWindow};
     const LineDistance q = GEODTAW(p, f.window, area.window, area.points, area.n);
     if (q.distanceKm > maxDistKm)
         return std::nullopt;
-    const std::string ground = GEOPLC2(q.nearest);
+    const std::string ground = GEOPLC2(map, q.nearest);
     if (ground == country.substr(0, 3) || isBlank(ground))
         return AreaDistance{q.nearest, std::max(q.distanceKm, 0.0f), q.distanceKm > 0 ? q.azimuthDeg : 0.0f};
-    return nearestOffOtherGround(p, q.nearest, ground, area, f, maxDistKm + kBoundMarginKm);
+    return nearestOffOtherGround(map.outlines, p, q.nearest, ground, area, f, maxDistKm + kBoundMarginKm);
 }
 
-AreaDistance areaOutlineDistance(const AreaMapKind& kind, Point p, std::string_view country, std::int32_t index,
-                                 float maxDistKm)
+AreaDistance areaOutlineDistance(const AreaLists& lists, CurrentMap& map, const AreaMapKind& kind, Point p,
+                                 std::string_view country, std::int32_t index, float maxDistKm)
 {
-    const std::optional<OutlineRef> area = listedArea(kind, index);
-    std::optional<AreaDistance> r = area ? nearestOnOwnGround(p, country, *area, maxDistKm) : std::nullopt;
+    const std::optional<OutlineRef> area = listedArea(lists, kind, index);
+    std::optional<AreaDistance> r = area ? nearestOnOwnGround(map, p, country, *area, maxDistKm) : std::nullopt;
     if (!r || r->distanceKm > maxDistKm)
         return {p, kNotFoundKm, 0};
     return *r;
-}
-
-std::array<Point, kMaxNearestPoints + 1>& slots()
-{
-    return nearestPointStore().nearestPoints;
 }
 
 AreaDistance notFound()
@@ -178,62 +161,68 @@ AreaDistance notFound()
 }
 
 // The area of the symbol on the list as currently built; slot 1 takes the nearest point.
-AreaDistance areaOnMap(const AreaMapKind& kind, Point p, std::string_view symbol, float maxDistKm)
+AreaDistance areaOnMap(NearestPointStore& nearest, const AreaLists& lists, CurrentMap& map, const AreaMapKind& kind,
+                       Point p, std::string_view symbol, float maxDistKm)
 {
     AreaDistance r = notFound();
-    const AreaLookup a = kind.lookUp(symbol);
+    const AreaLookup a = kind.lookUp(lists, symbol);
     if (a.lineId != 0) {
-        r = areaOutlineDistance(kind, p, a.owner, a.index, maxDistKm);
-        slots()[1] = r.nearest;
+        r = areaOutlineDistance(lists, map, kind, p, a.owner, a.index, maxDistKm);
+        nearest.nearestPoints[1] = r.nearest;
     }
     return r;
 }
 
 // The area of the symbol, the map widened round the point until the area is found or maxDistKm
-// is reached.
-AreaDistance areaWidening(const AreaMapKind& kind, Point p, std::string_view symbol, float maxDistKm)
+// is reached: `outline` gives the area's whole outline (points, capacity), `build` the list
+// around the point (place, dist).
+template <class Outline, class Build>
+AreaDistance areaWidening(NearestPointStore& nearest, const AreaLists& lists, CurrentMap& map, const AreaMapKind& kind,
+                          Point p, std::string_view symbol, float maxDistKm, Outline outline, Build build)
 {
     AreaDistance r = notFound();
-    std::vector<float> outline(2 * std::size_t(kLineBufferPoints));
-    const AreaOutline whole = kind.outline(kRadians, symbol, outline.data(), kLineBufferPoints);
-    if (whole.count == 0)
+    std::vector<float> whole(2 * std::size_t(kLineBufferPoints));
+    const AreaOutline o = outline(whole.data(), kLineBufferPoints);
+    if (o.count == 0)
         return r;
-    const LineDistance d0 = GEODTA3(p, boundingWindow(outline.data(), whole.count), outline.data(), whole.count);
-    slots()[0] = d0.nearest;
+    const LineDistance d0 = GEODTA3(p, boundingWindow(whole.data(), o.count), whole.data(), o.count);
+    nearest.nearestPoints[0] = d0.nearest;
     float reach = std::max(d0.distanceKm, 0.0f);
     if (reach > maxDistKm)
         return r;
     const float place[2] = {p.lon, p.lat};
     do {
         reach = std::min(reach + float(kMapSearchStepKm), maxDistKm);
-        kind.build(std::int32_t(MapKind::Circle), place, std::int32_t(reach) + 1);
-        if (libraryState().map.state.rebuildPending != 0)
+        build(place, std::int32_t(reach) + 1);
+        if (map.state.rebuildPending != 0)
             break;
-        const AreaLookup a = kind.lookUp(symbol);
+        const AreaLookup a = kind.lookUp(lists, symbol);
         if (a.lineId != 0) {
-            r = areaOutlineDistance(kind, p, a.owner, a.index, reach);
-            slots()[1] = r.nearest;
+            r = areaOutlineDistance(lists, map, kind, p, a.owner, a.index, reach);
+            nearest.nearestPoints[1] = r.nearest;
         }
         // Past the farthest distance on the sphere a wider map finds nothing more.
     } while (r.distanceKm > kFarthestFoundKm && reach < maxDistKm && reach < kFarKm);
     return r;
 }
 
-AreaDistanceList areasWithin(const AreaMapKind& kind, Point p, float radiusKm, std::int16_t exclCount,
+AreaDistanceList areasWithin(NearestPointStore& nearest, const AreaLists& lists, CurrentMap& map,
+                             const AreaMapKind& kind, Point p, float radiusKm, std::int16_t exclCount,
                              const char* excluded, std::int32_t capacity)
 {
-    AreaDistanceList result{kind.symbolAt(p), DistanceList(kind.listRoutine, capacity)};
+    AreaDistanceList result{symbolAtPoint(lists, map, kind.symbols, p),
+                            DistanceList(nearest, kind.listRoutine, capacity)};
     if (!result.list.hasRoom())
         return result;
     const float reach = std::min(radiusKm, kFarKm);
-    const AreaList& l = libraryState().areaLists.*kind.list;
+    const AreaList& l = lists.*kind.list;
     for (const std::string& symbol : l.tableSymbol) {
         if (symbol == result.own ||
             codePosition(symbol.c_str(), excluded, std::max<std::int32_t>(exclCount, 0), kind.symbolLength) != 0)
             continue;
-        const AreaLookup a = kind.lookUp(symbol);
-        const AreaDistance d = areaOutlineDistance(kind, p, a.owner, a.index, reach);
-        slots()[0] = d.nearest;
+        const AreaLookup a = kind.lookUp(lists, symbol);
+        const AreaDistance d = areaOutlineDistance(lists, map, kind, p, a.owner, a.index, reach);
+        nearest.nearestPoints[0] = d.nearest;
         if (d.distanceKm > reach)
             continue;
         result.list.store(symbol, d.distanceKm, d.azimuthDeg, d.nearest);
@@ -244,50 +233,81 @@ AreaDistanceList areasWithin(const AreaMapKind& kind, Point p, float radiusKm, s
 
 }  // namespace
 
-AreaDistance GEODAOL(Point p, std::string_view country, std::int32_t index, float maxDistKm)
+AreaDistance GEODAOL(const AreaLists& lists, CurrentMap& map, Point p, std::string_view country, std::int32_t index,
+                     float maxDistKm)
 {
-    return areaOutlineDistance(kAllotmentAreas, p, country, index, maxDistKm);
+    return areaOutlineDistance(lists, map, kAllotmentAreas, p, country, index, maxDistKm);
 }
 
-AreaDistance LCLDAOL(Point p, std::string_view country, std::int32_t index, float maxDistKm)
+AreaDistance LCLDAOL(const AreaLists& lists, CurrentMap& map, Point p, std::string_view country, std::int32_t index,
+                     float maxDistKm)
 {
-    return areaOutlineDistance(kLocalAreas, p, country, index, maxDistKm);
+    return areaOutlineDistance(lists, map, kLocalAreas, p, country, index, maxDistKm);
 }
 
-AreaDistance GEODAA1(Point p, std::string_view symbol, float maxDistKm)
+AreaDistance GEODAA1(NearestPointStore& nearest, AreaLists& lists, CurrentMap& map, const FrameState& frame,
+                     IndexFileState& index, PointFileState& geoPoints, Point p, std::string_view symbol,
+                     float maxDistKm)
 {
-    return areaWidening(kAllotmentAreas, p, symbol, maxDistKm);
+    return areaWidening(
+        nearest, lists, map, kAllotmentAreas, p, symbol, maxDistKm,
+        [&](float* points, std::int32_t capacity) {
+            return GEOAAL(lists, index, geoPoints, kRadians, symbol, points, capacity);
+        },
+        [&](const float* place, std::int32_t dist) {
+            ALLMAP(lists, map, frame, index, geoPoints, std::int32_t(MapKind::Circle), place, dist);
+        });
 }
 
-AreaDistance GEODAA3(Point p, std::string_view symbol, float maxDistKm)
+AreaDistance GEODAA3(NearestPointStore& nearest, const AreaLists& lists, CurrentMap& map, Point p,
+                     std::string_view symbol, float maxDistKm)
 {
-    return areaOnMap(kAllotmentAreas, p, symbol, maxDistKm);
+    return areaOnMap(nearest, lists, map, kAllotmentAreas, p, symbol, maxDistKm);
 }
 
-AreaDistance LCLDLA1(Point p, std::string_view symbol, float maxDistKm)
+AreaDistance LCLDLA1(NearestPointStore& nearest, AreaLists& lists, CurrentMap& map, const FrameState& frame,
+                     IndexFileState& index, PointFileState& geoPoints, PointFileState& localPoints,
+                     LocalAreaIndex& localIndex, Point p, std::string_view symbol, float maxDistKm)
 {
-    return areaWidening(kLocalAreas, p, symbol, maxDistKm);
+    return areaWidening(
+        nearest, lists, map, kLocalAreas, p, symbol, maxDistKm,
+        [&](float* points, std::int32_t capacity) {
+            return LCLGAL(localIndex, localPoints, kRadians, symbol, points, capacity);
+        },
+        [&](const float* place, std::int32_t dist) {
+            LCLMAP(lists, map, frame, index, geoPoints, localPoints, localIndex, std::int32_t(MapKind::Circle), place,
+                   dist);
+        });
 }
 
-AreaDistance LCLDLA3(Point p, std::string_view symbol, float maxDistKm)
+AreaDistance LCLDLA3(NearestPointStore& nearest, const AreaLists& lists, CurrentMap& map, Point p,
+                     std::string_view symbol, float maxDistKm)
 {
-    return areaOnMap(kLocalAreas, p, symbol, maxDistKm);
+    return areaOnMap(nearest, lists, map, kLocalAreas, p, symbol, maxDistKm);
 }
 
-AreaDistanceList GEODAM3(Point p, float radiusKm, std::int16_t exclCount, const char* excluded, std::int32_t capacity)
+AreaDistanceList GEODAM3(NearestPointStore& nearest, const AreaLists& lists, CurrentMap& map, Point p, float radiusKm,
+                         std::int16_t exclCount, const char* excluded, std::int32_t capacity)
 {
-    return areasWithin(kAllotmentAreas, p, radiusKm, exclCount, excluded, capacity);
+    return areasWithin(nearest, lists, map, kAllotmentAreas, p, radiusKm, exclCount, excluded, capacity);
 }
 
-AreaDistanceList LCLDAM3(Point p, float radiusKm, std::int16_t exclCount, const char* excluded, std::int32_t capacity)
+AreaDistanceList LCLDAM3(NearestPointStore& nearest, const AreaLists& lists, CurrentMap& map, Point p, float radiusKm,
+                         std::int16_t exclCount, const char* excluded, std::int32_t capacity)
 {
-    return areasWithin(kLocalAreas, p, radiusKm, exclCount, excluded, capacity);
+    return areasWithin(nearest, lists, map, kLocalAreas, p, radiusKm, exclCount, excluded, capacity);
 }
 
-void buildAreaMap(bool local, Point p, std::int32_t radiusKm)
+void buildAreaMap(AreaLists& lists, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                  PointFileState& geoPoints, PointFileState& localPoints, LocalAreaIndex& localIndex, bool local,
+                  Point p, std::int32_t radiusKm)
 {
     const float place[2] = {p.lon, p.lat};
-    kindOf(local).build(std::int32_t(MapKind::Circle), place, radiusKm);
+    if (local)
+        LCLMAP(lists, map, frame, index, geoPoints, localPoints, localIndex, std::int32_t(MapKind::Circle), place,
+               radiusKm);
+    else
+        ALLMAP(lists, map, frame, index, geoPoints, std::int32_t(MapKind::Circle), place, radiusKm);
 }
 
 }  // namespace geo

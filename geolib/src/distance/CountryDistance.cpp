@@ -2,7 +2,6 @@
 
 #include "core/Fatal.h"
 #include "core/FixedText.h"
-#include "state/LibraryState.h"
 #include "core/Utilities.h"
 #include "files/BinaryFile.h"
 #include "files/CountryFile.h"
@@ -32,15 +31,16 @@ const float* pointsFrom(const float* all, std::int32_t first)
     return all + 2 * std::ptrdiff_t(first - 1);
 }
 
-void setSlot(std::size_t i, Point q)
+void setSlot(NearestPointStore& nearest, std::size_t i, Point q)
 {
-    nearestPointStore().nearestPoints[i] = q;
+    nearest.nearestPoints[i] = q;
 }
 
-void circleMap(Point p, std::int32_t radiusKm)
+void circleMap(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints, Point p,
+               std::int32_t radiusKm)
 {
     const float place[2] = {p.lon, p.lat};
-    GEOMAP(1, place, radiusKm);
+    GEOMAP(map, frame, index, geoPoints, 1, place, radiusKm);
 }
 
 std::int32_t truncatedPlusOne(float km)
@@ -50,28 +50,29 @@ std::int32_t truncatedPlusOne(float km)
 
 // The line of an index entry, read whole into the line buffer; a missing line is a fatal
 // error of `routine`.
-const float* readEntryLine(std::string_view routine, const IndexEntry& e, std::int32_t& n)
+const float* readEntryLine(CurrentMap& map, PointFileState& geoPoints, std::string_view routine, const IndexEntry& e,
+                           std::int32_t& n)
 {
-    float* buffer = libraryState().map.lineBuffer.data();
-    n = readLineById(kGeoPoints, routine, e.id, buffer, kLineBufferPoints);
+    float* buffer = map.lineBuffer.data();
+    n = readLineById(geoPoints, routine, e.id, buffer, kLineBufferPoints);
     return buffer;
 }
 
 // Walks the index file's map lines from its start.
 template <class Visit>
-void eachIndexLine(Visit visit)
+void eachIndexLine(IndexFileState& index, Visit visit)
 {
-    openIndex();
+    openIndex(index);
     IndexEntry e;
-    while (nextMapLine(e))
+    while (nextMapLine(index, e))
         visit(e);
 }
 
 // The outlines of the current map: symbol, window and points.
 template <class Visit>
-void eachOutline(Visit visit)
+void eachOutline(const CurrentMap& map, Visit visit)
 {
-    const OutlineRecord& o = libraryState().map.outlines;
+    const OutlineRecord& o = map.outlines;
     for (std::int16_t j = 0; j < o.outlineCount; ++j) {
         const std::int32_t first = o.outlineFirst[std::size_t(j)], last = o.outlineLast[std::size_t(j)];
         visit(fromSymbol(o.outlineSymbol[std::size_t(j)]), o.outlineWindow[std::size_t(j)],
@@ -82,6 +83,7 @@ void eachOutline(Visit visit)
 // A country's list entry: 0 for the country at the point, else the nearest point of its line
 // when that comes within the bound.
 struct CountrySearch {
+    NearestPointStore& nearest;
     Point p;
     float radiusKm;
     const Exclusions& excluded;
@@ -113,7 +115,7 @@ struct CountrySearch {
             if (r.distanceKm > skipAboveKm)
                 return;
         }
-        setSlot(0, r.nearest);
+        setSlot(nearest, 0, r.nearest);
         const std::int32_t i = list.find(symbol);
         if (i == 0)
             list.store(symbol, r.distanceKm, r.azimuthDeg, r.nearest);
@@ -134,11 +136,15 @@ namespace {
 // The nearest line so far of a single-distance search, its point in slot 1; the square around
 // the point shrinks with it.
 struct NearestLine {
+    NearestPointStore& nearest;
     Point p;
     Bearing b;
     Window square;
 
-    NearestLine(Point at, float boundKm) : p(at), b{boundKm, 0.0f}, square(circleWindow(at, boundKm)) {}
+    NearestLine(NearestPointStore& store, Point at, float boundKm)
+        : nearest(store), p(at), b{boundKm, 0.0f}, square(circleWindow(at, boundKm))
+    {
+    }
 
     bool near(const Window& w) const { return windowsOverlap(w, square) && nearWindow(w, p, b.distanceKm); }
 
@@ -148,7 +154,7 @@ struct NearestLine {
         GEODTL(p, points, n, r);
         if (r.distanceKm < b.distanceKm || (tieTakes && r.distanceKm == b.distanceKm)) {
             b = {r.distanceKm, r.azimuthDeg};
-            setSlot(1, r.nearest);
+            setSlot(nearest, 1, r.nearest);
             square = circleWindow(p, b.distanceKm);
         }
     }
@@ -156,15 +162,16 @@ struct NearestLine {
 
 }  // namespace
 
-Bearing GEODC1(Point p, std::string_view country, float maxDistKm)
+Bearing GEODC1(NearestPointStore& nearest, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+               PointFileState& geoPoints, Point p, std::string_view country, float maxDistKm)
 {
-    circleMap(p, truncatedPlusOne(maxDistKm));
-    if (GEOPLC2(p) == country) {
-        setSlot(1, p);
+    circleMap(map, frame, index, geoPoints, p, truncatedPlusOne(maxDistKm));
+    if (GEOPLC2(map, p) == country) {
+        setSlot(nearest, 1, p);
         return {0.0f, 0.0f};
     }
-    NearestLine best(p, maxDistKm + kBoundMarginKm);
-    eachOutline([&](const std::string& symbol, const Window& w, const float* points, std::int32_t n) {
+    NearestLine best(nearest, p, maxDistKm + kBoundMarginKm);
+    eachOutline(map, [&](const std::string& symbol, const Window& w, const float* points, std::int32_t n) {
         if (symbol != country || !best.near(w))
             return;
         for (std::int32_t first = 0; first + 1 < n || first == 0; first += kStretchPoints - 1) {
@@ -178,21 +185,22 @@ Bearing GEODC1(Point p, std::string_view country, float maxDistKm)
     return best.b;
 }
 
-Bearing GEODC9(Point p, std::string_view country, float maxDistKm)
+Bearing GEODC9(NearestPointStore& nearest, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+               PointFileState& geoPoints, Point p, std::string_view country, float maxDistKm)
 {
     std::string code(country);
     upperCase437(code.data(), long(code.size()));
     const float maxKm = std::clamp(maxDistKm, 0.0f, kFarthestFoundKm);
-    if (GEOPLC(p) == code) {
-        setSlot(1, p);
+    if (GEOPLC(map, frame, index, geoPoints, p) == code) {
+        setSlot(nearest, 1, p);
         return {0.0f, 0.0f};
     }
-    NearestLine best(p, maxKm + kBoundMarginKm);
-    eachIndexLine([&](const IndexEntry& e) {
+    NearestLine best(nearest, p, maxKm + kBoundMarginKm);
+    eachIndexLine(index, [&](const IndexEntry& e) {
         if (e.owner != code || !best.near(entryWindow(e)))
             return;
         std::int32_t n = 0;
-        const float* points = readEntryLine("GEODC9", e, n);
+        const float* points = readEntryLine(map, geoPoints, "GEODC9", e, n);
         best.offer(points, n, true);
     });
     if (best.b.distanceKm > maxKm)
@@ -200,14 +208,16 @@ Bearing GEODC9(Point p, std::string_view country, float maxDistKm)
     return best.b;
 }
 
-DistanceList GEODCM1(Point p, float radiusKm, const Exclusions& excluded, std::int32_t capacity)
+DistanceList GEODCM1(NearestPointStore& nearest, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                     PointFileState& geoPoints, Point p, float radiusKm, const Exclusions& excluded,
+                     std::int32_t capacity)
 {
-    circleMap(p, truncatedPlusOne(radiusKm));
-    DistanceList list("GEODCM1", capacity);
+    circleMap(map, frame, index, geoPoints, p, truncatedPlusOne(radiusKm));
+    DistanceList list(nearest, "GEODCM1", capacity);
     if (!list.hasRoom())
         return list;
-    CountrySearch search{p, radiusKm, excluded, GEOPLC2(p), circleWindow(p, radiusKm), list};
-    eachOutline([&](const std::string& symbol, const Window& w, const float* points, std::int32_t n) {
+    CountrySearch search{nearest, p, radiusKm, excluded, GEOPLC2(map, p), circleWindow(p, radiusKm), list};
+    eachOutline(map, [&](const std::string& symbol, const Window& w, const float* points, std::int32_t n) {
         if (search.wanted(symbol, w))
             search.visit(symbol, w, radiusKm, [&](std::int32_t& count) {
                 count = n;
@@ -218,30 +228,34 @@ DistanceList GEODCM1(Point p, float radiusKm, const Exclusions& excluded, std::i
     return list;
 }
 
-DistanceList GEODCM9(Point p, float radiusKm, const Exclusions& excluded, std::int32_t capacity)
+DistanceList GEODCM9(NearestPointStore& nearest, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                     PointFileState& geoPoints, Point p, float radiusKm, const Exclusions& excluded,
+                     std::int32_t capacity)
 {
-    DistanceList list("GEODCM9", capacity);
+    DistanceList list(nearest, "GEODCM9", capacity);
     if (!list.hasRoom())
         return list;
-    CountrySearch search{p, radiusKm, excluded, GEOPLC(p), circleWindow(p, radiusKm), list};
-    eachIndexLine([&](const IndexEntry& e) {
+    const std::string here = GEOPLC(map, frame, index, geoPoints, p);
+    CountrySearch search{nearest, p, radiusKm, excluded, here, circleWindow(p, radiusKm), list};
+    eachIndexLine(index, [&](const IndexEntry& e) {
         const Window w = entryWindow(e);
         if (search.wanted(e.owner, w))
             search.visit(e.owner, w, search.bound(e.owner),
-                         [&](std::int32_t& count) { return readEntryLine("GEODCM9", e, count); });
+                         [&](std::int32_t& count) { return readEntryLine(map, geoPoints, "GEODCM9", e, count); });
     });
     list.sort();
     return list;
 }
 
-OtherCountry GEODCC1(Point p, float maxDistKm, const Exclusions& excluded)
+OtherCountry GEODCC1(NearestPointStore& nearest, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                     PointFileState& geoPoints, Point p, float maxDistKm, const Exclusions& excluded)
 {
-    const std::string here = GEOPLC(p);
-    const MapState& m = libraryState().map.state;
+    const std::string here = GEOPLC(map, frame, index, geoPoints, p);
+    const MapState& m = map.state;
     const float rest = std::max(0.0f, float(m.mapRadius) - kRestMarginKm - distanceKm(p, m.mapCentre));
     OtherCountry r;
     if (rest > kInsideMapKm) {
-        const DistanceList list = GEODCM1(p, rest, excluded, 2);
+        const DistanceList list = GEODCM1(nearest, map, frame, index, geoPoints, p, rest, excluded, 2);
         for (std::int32_t i = 1; i <= list.count(); ++i) {
             const ListEntry& e = list.entry(i);
             if (e.symbol == here)
@@ -249,14 +263,14 @@ OtherCountry GEODCC1(Point p, float maxDistKm, const Exclusions& excluded)
             // Nothing lies within the maximum when the nearest other country lies beyond it.
             if (e.distanceKm > maxDistKm)
                 return {p, false, maxDistKm, 0.0f, "   "};
-            return {nearestPointStore().nearestPoints[std::size_t(i)], true, e.distanceKm, e.azimuthDeg, e.symbol};
+            return {nearest.nearestPoints[std::size_t(i)], true, e.distanceKm, e.azimuthDeg, e.symbol};
         }
     }
     r.distanceKm = maxDistKm;
     const auto counts = [&](const IndexEntry& e) {
         return (e.kind == 'B' || e.kind == 'C' || e.kind == 'I') && e.owner != here && !excluded.holds(e.owner);
     };
-    eachIndexLine([&](const IndexEntry& e) {
+    eachIndexLine(index, [&](const IndexEntry& e) {
         if (!counts(e))
             return;
         const auto ends = entryEnds(e);
@@ -266,11 +280,11 @@ OtherCountry GEODCC1(Point p, float maxDistKm, const Exclusions& excluded)
         if (d <= r.distanceKm)
             r.distanceKm = d, r.country = e.owner;
     });
-    eachIndexLine([&](const IndexEntry& e) {
+    eachIndexLine(index, [&](const IndexEntry& e) {
         if (!counts(e) || !nearWindow(entryWindow(e), p, r.distanceKm))
             return;
         std::int32_t n = 0;
-        const float* points = readEntryLine("GEODCC1", e, n);
+        const float* points = readEntryLine(map, geoPoints, "GEODCC1", e, n);
         LineDistance q;
         GEODTL(p, points, n, q);
         if (q.distanceKm <= r.distanceKm)
@@ -279,13 +293,14 @@ OtherCountry GEODCC1(Point p, float maxDistKm, const Exclusions& excluded)
     return r;
 }
 
-Coast GEODW1(Point p, float maxDistKm)
+Coast GEODW1(NearestPointStore& nearest, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+             PointFileState& geoPoints, Point p, float maxDistKm)
 {
     Coast c;
     c.bearing = {maxDistKm + kBoundMarginKm, 0.0f};
-    circleMap(p, roundHalfAway(c.bearing.distanceKm));
-    c.country = GEOPLC2(p);
-    const PieceRecord& pieces = libraryState().map.pieces;
+    circleMap(map, frame, index, geoPoints, p, roundHalfAway(c.bearing.distanceKm));
+    c.country = GEOPLC2(map, p);
+    const PieceRecord& pieces = map.pieces;
     for (std::int16_t k = 0; k < pieces.pieceCount; ++k) {
         const std::size_t i = std::size_t(k);
         if (pieces.pieceCoastFlag[i] == '0' || !nearWindow(pieces.pieceWindow[i], p, c.bearing.distanceKm))
@@ -295,7 +310,7 @@ Coast GEODW1(Point p, float maxDistKm)
                pieces.pieceLast[i] - pieces.pieceFirst[i] + 1, r);
         if (r.distanceKm < c.bearing.distanceKm) {
             c.bearing = {r.distanceKm, r.azimuthDeg};
-            setSlot(1, r.nearest);
+            setSlot(nearest, 1, r.nearest);
         }
     }
     if (c.bearing.distanceKm > maxDistKm)
@@ -303,9 +318,9 @@ Coast GEODW1(Point p, float maxDistKm)
     return c;
 }
 
-RayCoast GEODWA3(Point p, float azimuthDeg, float maxDistKm, bool wantCountry)
+RayCoast GEODWA3(NearestPointStore& nearest, CurrentMap& map, Point p, float azimuthDeg, float maxDistKm,
+                 bool wantCountry)
 {
-    CurrentMap& map = libraryState().map;
     PieceRecord& pieces = map.pieces;
     RayCoast result;
     float dist = maxDistKm + kBoundMarginKm, rayLength = kInsideKm;
@@ -335,7 +350,7 @@ RayCoast GEODWA3(Point p, float azimuthDeg, float maxDistKm, bool wantCountry)
             const float d = distanceKm(p, q);
             if (pointInWindow(q, map.state.mapWindow) && d < atStart && d < dist) {
                 dist = d;
-                setSlot(1, q);
+                setSlot(nearest, 1, q);
                 hit = position;
             }
         }
@@ -346,18 +361,19 @@ RayCoast GEODWA3(Point p, float azimuthDeg, float maxDistKm, bool wantCountry)
         GEOFRNT(pieces.pieceSeq.data(), hit);
     result.distanceKm = dist;
     if (wantCountry)
-        result.country = GEOPLC2(p);
+        result.country = GEOPLC2(map, p);
     return result;
 }
 
-RayCoast GEODWA1(Point p, float azimuthDeg, float maxDistKm, bool wantCountry)
+RayCoast GEODWA1(NearestPointStore& nearest, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                 PointFileState& geoPoints, Point p, float azimuthDeg, float maxDistKm, bool wantCountry)
 {
     Ray ray;
     ray.build(p, maxDistKm, azimuthDeg);
     float place[4];
     storeWindow(place, ray.window);
-    GEOMAP(2, place, 0);
-    return GEODWA3(p, azimuthDeg, maxDistKm, wantCountry);
+    GEOMAP(map, frame, index, geoPoints, 2, place, 0);
+    return GEODWA3(nearest, map, p, azimuthDeg, maxDistKm, wantCountry);
 }
 
 }  // namespace geo

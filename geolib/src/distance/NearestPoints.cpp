@@ -1,28 +1,23 @@
 #include "distance/NearestPoints.h"
 
 #include "core/Fatal.h"
-#include "state/LibraryState.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace geo {
 
-NearestPointStore& nearestPointStore()
-{
-    return libraryState().nearest;
-}
-
-std::int32_t copyNearestPoints(std::int32_t count, float* points)
+std::int32_t copyNearestPoints(const NearestPointStore& store, std::int32_t count, float* points)
 {
     const std::int32_t n = std::clamp(count, 0, kMaxNearestPoints);
-    const auto& slots = nearestPointStore().nearestPoints;
+    const auto& slots = store.nearestPoints;
     for (std::int32_t i = 0; i < n && points; ++i)
         setPoint(points, i, slots[std::size_t(i + 1)]);
     return points ? n : 0;
 }
 
-DistanceList::DistanceList(std::string_view routine, std::int32_t capacity) : m_routine(routine), m_capacity(capacity)
+DistanceList::DistanceList(NearestPointStore& store, std::string_view routine, std::int32_t capacity)
+    : m_store(store), m_routine(routine), m_capacity(capacity)
 {
 }
 
@@ -40,7 +35,7 @@ void DistanceList::store(std::string_view symbol, float distanceKm, float azimut
         if (count() >= kMaxNearestPoints)
             fatalBlockLimit(m_routine, "MAXQLL", kMaxNearestPoints, "GEOQ49");
         m_entries.push_back({std::string(symbol), distanceKm, azimuthDeg});
-        nearestPointStore().nearestPoints[m_entries.size()] = nearest;
+        m_store.nearestPoints[m_entries.size()] = nearest;
         return;
     }
     ++m_dropped;
@@ -60,12 +55,12 @@ void DistanceList::update(std::int32_t i, float distanceKm, float azimuthDeg, Po
     ListEntry& e = m_entries[std::size_t(i - 1)];
     e.distanceKm = distanceKm;
     e.azimuthDeg = azimuthDeg;
-    nearestPointStore().nearestPoints[std::size_t(i)] = nearest;
+    m_store.nearestPoints[std::size_t(i)] = nearest;
 }
 
 void DistanceList::sort()
 {
-    auto& slots = nearestPointStore().nearestPoints;
+    auto& slots = m_store.nearestPoints;
     for (std::int32_t m = count() - 1; m >= 1; --m) {
         bool changed = false;
         for (std::int32_t j = 1; j <= m; ++j) {

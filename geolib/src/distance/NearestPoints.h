@@ -18,11 +18,9 @@ struct NearestPointStore {
     std::array<Point, kMaxNearestPoints + 1> nearestPoints{};
 };
 
-NearestPointStore& nearestPointStore();
-
-/// GEOVA2: copies slots 1..count into `points`; at most 373, nothing for a count below 1.
-/// Returns the number copied.
-std::int32_t copyNearestPoints(std::int32_t count, float* points);
+/// GEOVA2: copies slots 1..count of the store into `points`; at most 373, nothing for a count
+/// below 1. Returns the number copied.
+std::int32_t copyNearestPoints(const NearestPointStore& store, std::int32_t count, float* points);
 
 struct ListEntry {
     std::string symbol;
@@ -30,11 +28,11 @@ struct ListEntry {
     float azimuthDeg = 0;
 };
 
-/// The list of a list routine, holding at most `capacity` entries. Growing past 373 entries is
-/// a fatal error of the routine named.
+/// The list of a list routine, holding at most `capacity` entries, their nearest points in the
+/// store's slots. Growing past 373 entries is a fatal error of the routine named.
 class DistanceList {
 public:
-    DistanceList(std::string_view routine, std::int32_t capacity);
+    DistanceList(NearestPointStore& store, std::string_view routine, std::int32_t capacity);
 
     /// False when the capacity leaves no room (n 0, dropped 999).
     bool hasRoom() const { return m_capacity >= 1; }
@@ -54,6 +52,7 @@ public:
     void sort();
 
 private:
+    NearestPointStore& m_store;
     std::string m_routine;
     std::int32_t m_capacity;
     std::int32_t m_dropped = 0;

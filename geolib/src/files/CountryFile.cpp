@@ -1,7 +1,6 @@
-#include "CountryFile.h"
+#include "files/CountryFile.h"
 
 #include "core/Fatal.h"
-#include "state/LibraryState.h"
 #include "core/Settings.h"
 #include "core/Utilities.h"
 #include "files/PointFile.h"
@@ -61,21 +60,21 @@ PairValues readPair(CountryFileState& s, std::int64_t record)
 }
 
 // Reads a coded line of "GEOPNT1.BIN" into the library's buffer; missing is fatal.
-std::vector<float> codedLine(std::int32_t lineId, std::string_view routine)
+std::vector<float> codedLine(PointFileState& geoPoints, std::int32_t lineId, std::string_view routine)
 {
     std::vector<float> points(2 * std::size_t(kLineBufferPoints));
-    const LineFetch f = readLine(kGeoPoints, std::int32_t(FetchMode::ById), points.data(), kLineBufferPoints, lineId);
+    const LineFetch f = readLine(geoPoints, std::int32_t(FetchMode::ById), points.data(), kLineBufferPoints, lineId);
     if (!f.flag)
         fatalMessage(routine, " Wrong coordinate file for this routine.");
     points.resize(2 * std::size_t(f.count));
     return points;
 }
 
-void loadAttributes(CountryTables& t)
+void loadAttributes(CountryTables& t, PointFileState& geoPoints)
 {
     if (t.attributesLoaded)
         return;
-    const std::vector<float> p = codedLine(kAttributeLine, "GEOCTYI");
+    const std::vector<float> p = codedLine(geoPoints, kAttributeLine, "GEOCTYI");
     t.valuesPerCountry = p.empty() ? 0 : roundHalfAway(double(p[0]) * 10000.0);
     if (t.valuesPerCountry > kMaxAttributeValues)
         fatalMessage("GEOCTYI", " ROUTINE/DATABASE MISSMATCH.  RELINK PROGRAM.");
@@ -90,11 +89,11 @@ void loadAttributes(CountryTables& t)
     t.attributesLoaded = true;
 }
 
-void loadCodePairs(CountryTables& t)
+void loadCodePairs(CountryTables& t, PointFileState& geoPoints)
 {
     if (t.codesLoaded)
         return;
-    const std::vector<float> p = codedLine(kCodeLine, "GEOCTYA");
+    const std::vector<float> p = codedLine(geoPoints, kCodeLine, "GEOCTYA");
     for (std::size_t i = 2; i + 1 < p.size(); i += 2) {
         std::string a = decodeCountryCode(p[i]);
         if (a == "***")
@@ -117,9 +116,8 @@ std::string decodeCountryCode(float coordinate)
     return code;
 }
 
-void openCountryFile(std::int32_t unit)
+void openCountryFile(CountryFileState& s, const FrameState& frame, std::int32_t unit)
 {
-    CountryFileState& s = libraryState().countryFile;
     if (s.loaded)
         return;
     s.unit = unit;
@@ -140,15 +138,14 @@ void openCountryFile(std::int32_t unit)
         readFailure("GEOCCDI");
     s.codeList.assign(bytes.begin(), bytes.end());
     const std::int64_t pairCount = std::int64_t(s.countryCount) * (s.countryCount - 1) / 2;
-    if (pairCount <= 2 && libraryState().frame.optionString[5] == '1')
+    if (pairCount <= 2 && frame.optionString[5] == '1')
         for (std::int64_t r = 1; r <= pairCount; ++r)
             s.pairs.push_back(readPair(s, s.headerRecords + r));
     s.loaded = true;
 }
 
-PairValues pairValues(std::string_view code1, std::string_view code2)
+PairValues pairValues(CountryFileState& s, std::string_view code1, std::string_view code2)
 {
-    CountryFileState& s = libraryState().countryFile;
     PairValues result;
     result.pairClass = kUnknownClass;
     const std::int32_t a = position(s, upper(code1)), b = position(s, upper(code2));
@@ -167,32 +164,31 @@ PairValues pairValues(std::string_view code1, std::string_view code2)
     return result;
 }
 
-std::vector<std::string> countryCodes()
+std::vector<std::string> countryCodes(const CountryFileState& s)
 {
-    const CountryFileState& s = libraryState().countryFile;
     std::vector<std::string> codes;
     for (std::int32_t i = 0; i < s.countryCount; ++i)
         codes.push_back(s.codeList.substr(std::size_t(i) * kSlot, 3));
     return codes;
 }
 
-NearCountries nearCountries(std::int32_t unit, bool sorted, std::string_view code, std::int32_t classLimit,
-                            std::int32_t maxCount)
+NearCountries nearCountries(CountryFileState& file, const FrameState& frame, std::int32_t unit, bool sorted,
+                            std::string_view code, std::int32_t classLimit, std::int32_t maxCount)
 {
     const std::string own = upper(code);
-    openCountryFile(unit);
+    openCountryFile(file, frame, unit);
     NearCountries r;
-    if (pairValues(own, own).pairClass > kKnownClassLimit)
+    if (pairValues(file, own, own).pairClass > kKnownClassLimit)
         return r;
     r.dropped = 0;
     if (maxCount < 1)
         return r;
-    if (libraryState().countryFile.countryCount > kMaxNearCountries)
+    if (file.countryCount > kMaxNearCountries)
         fatalLimit("GEOCRDN", "MXCTY", kMaxNearCountries);
-    for (const std::string& other : countryCodes()) {
+    for (const std::string& other : countryCodes(file)) {
         if (other == own)
             continue;
-        const std::int16_t c = pairValues(own, other).pairClass;
+        const std::int16_t c = pairValues(file, own, other).pairClass;
         if (c > classLimit)
             continue;
         if (std::int32_t(r.codes.size()) >= maxCount) {
@@ -226,10 +222,9 @@ NearCountries nearCountries(std::int32_t unit, bool sorted, std::string_view cod
     return r;
 }
 
-std::string translateCountry(std::string_view code)
+std::string translateCountry(CountryTables& t, PointFileState& geoPoints, std::string_view code)
 {
-    CountryTables& t = libraryState().countryTables;
-    loadCodePairs(t);
+    loadCodePairs(t, geoPoints);
     const std::string key = upper(code);
     for (const auto& [a, b] : t.codePairs)
         if (a == key)
@@ -237,10 +232,9 @@ std::string translateCountry(std::string_view code)
     return key;
 }
 
-std::int32_t countryAttribute(std::int32_t item, std::string_view code)
+std::int32_t countryAttribute(CountryTables& t, PointFileState& geoPoints, std::int32_t item, std::string_view code)
 {
-    CountryTables& t = libraryState().countryTables;
-    loadAttributes(t);
+    loadAttributes(t, geoPoints);
     const std::int32_t k = std::abs(item) / 10, c = std::abs(item) % 10;
     if (k < 1 || k > t.valuesPerCountry || c < 1 || c >= 7)
         return -2;
@@ -251,16 +245,17 @@ std::int32_t countryAttribute(std::int32_t item, std::string_view code)
     return std::int32_t(std::fmod(std::trunc((value + 1e-8) * std::pow(10.0, c)), 10.0));
 }
 
-char countryRegion(std::string_view code)
+char countryRegion(CountryTables& tables, PointFileState& geoPoints, std::string_view code)
 {
-    return kRegionCharacters[std::size_t(std::max(countryAttribute(11, code), 0))];
+    return kRegionCharacters[std::size_t(std::max(countryAttribute(tables, geoPoints, 11, code), 0))];
 }
 
-std::int32_t planDigit(std::string_view planName, std::string_view code)
+std::int32_t planDigit(CountryTables& tables, PointFileState& geoPoints, std::string_view planName,
+                       std::string_view code)
 {
     const std::string plan = upper(planName);
     const std::int32_t item = plan == "GE85M   " ? 12 : plan == "GE85N   " ? 13 : 0;
-    return item == 0 ? -1 : std::max(countryAttribute(item, code), -1);
+    return item == 0 ? -1 : std::max(countryAttribute(tables, geoPoints, item, code), -1);
 }
 
 std::int32_t codePosition(const char* code, const char* list, std::int32_t count, std::size_t length)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Frame.h"
 #include "files/BinaryFile.h"
+#include "files/PointFile.h"
 
 #include <array>
 #include <cstdint>
@@ -48,12 +50,13 @@ struct CountryTables {
 /// The 3-character code a coordinate encodes.
 std::string decodeCountryCode(float coordinate);
 
-/// GEOCCDI: opens and loads "GEOCCD3.BIN" once per process.
-void openCountryFile(std::int32_t unit);
+/// GEOCCDI: opens and loads "GEOCCD3.BIN" once per process; with option 6 of the frame set, a
+/// file of at most two pairs is held in memory.
+void openCountryFile(CountryFileState& file, const FrameState& frame, std::int32_t unit);
 /// GEOCCD: the values and class of a pair of codes; class 26000 for an unknown code.
-PairValues pairValues(std::string_view code1, std::string_view code2);
+PairValues pairValues(CountryFileState& file, std::string_view code1, std::string_view code2);
 /// GEOCCDC: the file's codes in file order.
-std::vector<std::string> countryCodes();
+std::vector<std::string> countryCodes(const CountryFileState& file);
 
 struct NearCountries {
     std::vector<std::string> codes;
@@ -61,17 +64,21 @@ struct NearCountries {
     std::int32_t dropped = -1;  // -1: unknown code
 };
 /// GEOCRDN: the countries within a class limit of a country, at most `maxCount`.
-NearCountries nearCountries(std::int32_t unit, bool sorted, std::string_view code, std::int32_t classLimit,
-                            std::int32_t maxCount);
+NearCountries nearCountries(CountryFileState& file, const FrameState& frame, std::int32_t unit, bool sorted,
+                            std::string_view code, std::int32_t classLimit, std::int32_t maxCount);
+
+// The country tables are read from "GEOPNT1.BIN" (`geoPoints`) on their first use.
 
 /// GEOCTYA: code A to code B through the code table; unknown codes come back upper-cased.
-std::string translateCountry(std::string_view code);
+std::string translateCountry(CountryTables& tables, PointFileState& geoPoints, std::string_view code);
 /// GEOCTYI: decimal place item % 10 of attribute value item / 10; -2 bad item, -1 unknown code.
-std::int32_t countryAttribute(std::int32_t item, std::string_view code);
+std::int32_t countryAttribute(CountryTables& tables, PointFileState& geoPoints, std::int32_t item,
+                              std::string_view code);
 /// GEOCTYR: the region character.
-char countryRegion(std::string_view code);
+char countryRegion(CountryTables& tables, PointFileState& geoPoints, std::string_view code);
 /// GEOPINF: the plan digit for "GE85M" or "GE85N"; -1 otherwise.
-std::int32_t planDigit(std::string_view planName, std::string_view code);
+std::int32_t planDigit(CountryTables& tables, PointFileState& geoPoints, std::string_view planName,
+                       std::string_view code);
 
 /// GEOC3C, GEOC6C, GEOC12C: 1-based position of the first equal code of `length` characters.
 std::int32_t codePosition(const char* code, const char* list, std::int32_t count, std::size_t length);

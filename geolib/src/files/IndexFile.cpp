@@ -1,9 +1,9 @@
-#include "IndexFile.h"
+#include "files/IndexFile.h"
 
 #include "core/Fatal.h"
-#include "state/LibraryState.h"
 #include "core/Settings.h"
 #include "core/Utilities.h"
+#include "files/PointFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,9 +40,8 @@ bool readEntry(BinaryFile& file, IndexEntry& e)
     return true;
 }
 
-IndexFileState& openedIndex()
+IndexFileState& openedIndex(IndexFileState& s)
 {
-    IndexFileState& s = libraryState().indexFile;
     if (!s.open) {
         if (!s.file.open(locateFile("I")))
             readFailure("GEOIXOPN");
@@ -53,9 +52,9 @@ IndexFileState& openedIndex()
 
 // The next entry of "GEOIDX1.BIN" that `wanted` accepts; false at the end, the file rewound.
 template <typename Wanted>
-bool nextEntry(IndexEntry& e, Wanted wanted)
+bool nextEntry(IndexFileState& index, IndexEntry& e, Wanted wanted)
 {
-    IndexFileState& s = openedIndex();
+    IndexFileState& s = openedIndex(index);
     while (readEntry(s.file, e)) {
         if (wanted(e))
             return true;
@@ -90,28 +89,28 @@ void IndexFileState::reset()
     open = false;
 }
 
-void openIndex()
+void openIndex(IndexFileState& index)
 {
-    openedIndex().file.rewind();
+    openedIndex(index).file.rewind();
 }
 
-bool nextMapLine(IndexEntry& entry)
+bool nextMapLine(IndexFileState& index, IndexEntry& entry)
 {
     IndexEntry e;
-    if (!nextEntry(e, [](const IndexEntry&) { return true; }))
+    if (!nextEntry(index, e, [](const IndexEntry&) { return true; }))
         return false;
     if (e.id < kFirstMapLineId) {
-        libraryState().indexFile.file.rewind();
+        index.file.rewind();
         return false;
     }
     entry = e;
     return true;
 }
 
-bool nextAreaEntry(AreaEntry& out)
+bool nextAreaEntry(IndexFileState& index, AreaEntry& out)
 {
     IndexEntry e;
-    if (!nextEntry(e, [](const IndexEntry& x) { return x.id < kFirstCoordinationId; }))
+    if (!nextEntry(index, e, [](const IndexEntry& x) { return x.id < kFirstCoordinationId; }))
         return false;
     out.id = e.id;
     out.text = e.owner + std::string(e.data.begin() + 8, e.data.begin() + 11);
@@ -122,10 +121,13 @@ bool nextAreaEntry(AreaEntry& out)
     return true;
 }
 
-bool nextCoordinationEntry(CoordinationEntry& out)
+bool nextCoordinationEntry(IndexFileState& index, CoordinationEntry& out)
 {
     IndexEntry e;
-    if (!nextEntry(e, [](const IndexEntry& x) { return x.id >= kFirstCoordinationId && x.id <= kLastCoordinationId; }))
+    const auto coordination = [](const IndexEntry& x) {
+        return x.id >= kFirstCoordinationId && x.id <= kLastCoordinationId;
+    };
+    if (!nextEntry(index, e, coordination))
         return false;
     out.id = e.id;
     out.value1 = coordinationValue(e, 3);
@@ -136,9 +138,8 @@ bool nextCoordinationEntry(CoordinationEntry& out)
     return true;
 }
 
-void loadLocalIndex()
+void loadLocalIndex(LocalAreaIndex& t)
 {
-    LocalAreaIndex& t = libraryState().localIndex;
     if (t.loaded)
         return;
     t = LocalAreaIndex{};
@@ -187,9 +188,8 @@ AreaLookup findArea(std::string_view routine, std::string_view areaId, const std
     return r;
 }
 
-AreaLookup findLocalArea(std::string_view areaId)
+AreaLookup findLocalArea(const LocalAreaIndex& t, std::string_view areaId)
 {
-    const LocalAreaIndex& t = libraryState().localIndex;
     return findArea("LCLUNP2", areaId, t.areaIds, t.areaLines, t.lineIds);
 }
 

@@ -53,15 +53,15 @@ struct CoordinationEntry {
 };
 
 /// GEOIXOPN: opens the index file on first use and rewinds it.
-void openIndex();
+void openIndex(IndexFileState& index);
 /// GEOIXNXT: the next map line; false (status -1, the file rewound) at the end of the file or
 /// of the map lines.
-bool nextMapLine(IndexEntry& entry);
+bool nextMapLine(IndexFileState& index, IndexEntry& entry);
 /// GEOIXAR: the next area entry (id below 4000); false at the end.
-bool nextAreaEntry(AreaEntry& entry);
+bool nextAreaEntry(IndexFileState& index, AreaEntry& entry);
 /// GEOIXCD: the next coordination entry (ids 4000 to 9999); false at the end. A value that
 /// does not round into 0 to 65535 ends the process with the read failure report.
-bool nextCoordinationEntry(CoordinationEntry& entry);
+bool nextCoordinationEntry(IndexFileState& index, CoordinationEntry& entry);
 
 // The local region index, loaded once from "LCLIDX1.BIN".
 inline constexpr std::int32_t kMaxLocalAreas = 372;  // MXALTBQ
@@ -77,7 +77,7 @@ struct LocalAreaIndex {
 };
 
 /// LCLRGIN: loads the local region index once per process.
-void loadLocalIndex();
+void loadLocalIndex(LocalAreaIndex& index);
 
 struct AreaLookup {
     std::string owner;  // 3 characters; blank when not found
@@ -91,6 +91,6 @@ struct AreaLookup {
 AreaLookup findArea(std::string_view routine, std::string_view areaId, const std::vector<std::string>& tableIds,
                     const std::vector<std::int16_t>& tableLines, const std::vector<std::int16_t>& lineIds);
 /// LCLUNP2: looks up a 12-character area id in the local region index.
-AreaLookup findLocalArea(std::string_view areaId);
+AreaLookup findLocalArea(const LocalAreaIndex& index, std::string_view areaId);
 
 }  // namespace geo

@@ -1,8 +1,7 @@
-#include "PointFile.h"
+#include "files/PointFile.h"
 
 #include "core/Constants.h"
 #include "core/Fatal.h"
-#include "state/LibraryState.h"
 #include "core/Settings.h"
 #include "core/Utilities.h"
 
@@ -144,19 +143,9 @@ bool nextLine(const PointFormat& f, PointFileState& s)
 
 }  // namespace
 
-PointFileState& pointFileState(const PointFormat& format)
+LineFetch readLine(PointFileState& s, std::int32_t mode, float* points, std::int32_t capacity, std::int32_t lineId)
 {
-    LibraryState& state = libraryState();
-    if (format.fileCode == kGeoPoints2.fileCode)
-        return state.geoPoints2;
-    if (format.fileCode == kLocalPoints.fileCode)
-        return state.localPoints;
-    return state.geoPoints;
-}
-
-LineFetch readLine(const PointFormat& f, std::int32_t mode, float* points, std::int32_t capacity, std::int32_t lineId)
-{
-    PointFileState& s = pointFileState(f);
+    const PointFormat& f = s.format;
     if (mode != std::int32_t(FetchMode::ById) && mode != std::int32_t(FetchMode::Next))
         fatalMessage(f.routine, " THE VARIABEL  IVAL=" + rightAligned(mode, 2) + "   MUST BE 1 OR 2");
     if (!s.headerLoaded)
@@ -196,10 +185,10 @@ LineFetch readLine(const PointFormat& f, std::int32_t mode, float* points, std::
     return result;
 }
 
-std::int32_t readLineById(const PointFormat& format, std::string_view routine, std::int32_t lineId, float* points,
+std::int32_t readLineById(PointFileState& file, std::string_view routine, std::int32_t lineId, float* points,
                           std::int32_t capacity)
 {
-    const LineFetch f = readLine(format, std::int32_t(FetchMode::ById), points, capacity, lineId);
+    const LineFetch f = readLine(file, std::int32_t(FetchMode::ById), points, capacity, lineId);
     if (!f.flag)
         fatalMissingLine(routine, lineId);
     return f.count;
@@ -209,12 +198,12 @@ std::int32_t readLineById(const PointFormat& format, std::string_view routine, s
 
 namespace geo {
 
-std::int32_t dataVersion()
+std::int32_t dataVersion(PointFileState& geoPoints)
 {
     if (locateFile("XP").empty())
         return -1;
     std::vector<float> points(2 * std::size_t(kLineBufferPoints));
-    const LineFetch f = readLine(kGeoPoints, std::int32_t(FetchMode::ById), points.data(), kLineBufferPoints, 1);
+    const LineFetch f = readLine(geoPoints, std::int32_t(FetchMode::ById), points.data(), kLineBufferPoints, 1);
     if (!f.flag || f.count < 2)
         return 0;
     std::int32_t version = 0;

@@ -29,9 +29,12 @@ inline constexpr PointFormat kGeoPoints{"P", "GEODAR", 15, false, 2, 2, 32768, 0
 inline constexpr PointFormat kGeoPoints2{"P2", "GEODAR2", 30, true, 4, 4, 0, 0};
 inline constexpr PointFormat kLocalPoints{"LP", "LCLDAR", 15, false, 2, 2, 32768, kMaxLocalLineId};
 
-// One point file's reader state: header in memory, one block cached, one position that both
-// modes move.
+// One point file's reader state: its format, header in memory, one block cached, one position
+// that both modes move.
 struct PointFileState {
+    explicit PointFileState(const PointFormat& f) : format(f) {}
+
+    const PointFormat& format;
     BinaryFile file;
     bool headerLoaded = false;
     std::int32_t blockCount = 0;
@@ -54,25 +57,22 @@ struct LineFetch {
     std::int32_t count = 0;   // points written (set when a line is delivered)
 };
 
-/// GEODAR, GEODAR2, LCLDAR: fetches a line in radians into `points` (capacity in points). By id
-/// a missing line leaves count and points untouched. Every fault is fatal.
-LineFetch readLine(const PointFormat& format, std::int32_t mode, float* points, std::int32_t capacity,
+/// GEODAR, GEODAR2, LCLDAR: fetches a line of the file in radians into `points` (capacity in
+/// points). By id a missing line leaves count and points untouched. Every fault is fatal.
+LineFetch readLine(PointFileState& file, std::int32_t mode, float* points, std::int32_t capacity,
                    std::int32_t lineId);
 
-/// Reads line `lineId` by id into `points` and returns its point count; a missing line is a
-/// fatal error of `routine`.
-std::int32_t readLineById(const PointFormat& format, std::string_view routine, std::int32_t lineId, float* points,
+/// Reads line `lineId` of the file by id into `points` and returns its point count; a missing
+/// line is a fatal error of `routine`.
+std::int32_t readLineById(PointFileState& file, std::string_view routine, std::int32_t lineId, float* points,
                           std::int32_t capacity);
-
-/// The reader state of a format's file.
-PointFileState& pointFileState(const PointFormat& format);
 
 }  // namespace geo
 
 namespace geo {
 
-/// GEOCFD: the version coded in line 1 of "GEOPNT1.BIN"; -1 without the file, 0 without a valid
-/// version.
-std::int32_t dataVersion();
+/// GEOCFD: the version coded in line 1 of "GEOPNT1.BIN" (`geoPoints`); -1 without the file, 0
+/// without a valid version.
+std::int32_t dataVersion(PointFileState& geoPoints);
 
 }  // namespace geo

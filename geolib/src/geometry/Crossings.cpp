@@ -1,4 +1,4 @@
-#include "Crossings.h"
+#include "geometry/Crossings.h"
 
 #include "core/Constants.h"
 #include "geometry/Polylines.h"

@@ -1,4 +1,4 @@
-#include "Figures.h"
+#include "geometry/Figures.h"
 
 #include "geometry/GreatCircle.h"
 

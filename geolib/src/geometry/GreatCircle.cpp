@@ -1,4 +1,4 @@
-#include "GreatCircle.h"
+#include "geometry/GreatCircle.h"
 
 #include "core/Utilities.h"
 

@@ -1,4 +1,4 @@
-#include "LineCleanup.h"
+#include "geometry/LineCleanup.h"
 
 #include "core/Constants.h"
 #include "geometry/GreatCircle.h"

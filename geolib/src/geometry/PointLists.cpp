@@ -1,4 +1,4 @@
-#include "PointLists.h"
+#include "geometry/PointLists.h"
 
 #include "core/Constants.h"
 #include "core/Utilities.h"

@@ -1,4 +1,4 @@
-#include "Polylines.h"
+#include "geometry/Polylines.h"
 
 #include "core/Utilities.h"
 #include "geometry/GreatCircle.h"

@@ -1,4 +1,4 @@
-#include "SatelliteFigures.h"
+#include "geometry/SatelliteFigures.h"
 
 #include "core/Constants.h"
 #include "geometry/Sphere.h"

@@ -1,4 +1,4 @@
-#include "Windows.h"
+#include "geometry/Windows.h"
 
 #include <algorithm>
 #include <vector>

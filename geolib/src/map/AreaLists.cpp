@@ -1,8 +1,7 @@
-#include "AreaLists.h"
+#include "map/AreaLists.h"
 
 #include "core/Constants.h"
 #include "core/Fatal.h"
-#include "state/LibraryState.h"
 #include "files/PointFile.h"
 #include "geometry/Clipping.h"
 #include "map/CurrentMap.h"
@@ -16,11 +15,6 @@
 namespace geo {
 namespace {
 
-AreaLists& lists()
-{
-    return libraryState().areaLists;
-}
-
 struct Limit {
     std::string_view name;
     std::int32_t value;
@@ -31,16 +25,15 @@ struct ListKind {
     AreaListOwner owner;
     std::string_view routine;
     std::string_view block;
-    const PointFormat& outlines;
     Limit areas;
     std::optional<Limit> table;  // none: every area that meets the map is kept, with its values
 };
 
-const ListKind kAllotments{AreaListOwner::Allotments, "ALLMAP", "GEOQ15", kGeoPoints,
+const ListKind kAllotments{AreaListOwner::Allotments, "ALLMAP", "GEOQ15",
                            {"MXALID", kMaxAllotmentAreas}, Limit{"MXALTB", kMaxAllotmentTable}};
-const ListKind kLocal{AreaListOwner::Local, "LCLMAP", "GEOQ18", kLocalPoints,
+const ListKind kLocal{AreaListOwner::Local, "LCLMAP", "GEOQ18",
                       {"MXALID", kMaxLocalListAreas}, Limit{"MXALTB", kMaxLocalListTable}};
-const ListKind kCoordination{AreaListOwner::Coordination, "CNDMAP", "GEOQ16", kGeoPoints,
+const ListKind kCoordination{AreaListOwner::Coordination, "CNDMAP", "GEOQ16",
                              {"MXCDID", kMaxCoordinationAreas}, std::nullopt};
 constexpr std::string_view kAllotmentPointsName = "MXALCR";
 constexpr std::string_view kCoordinationPointsName = "MXCDCR";
@@ -64,10 +57,10 @@ std::pair<std::int32_t, std::int32_t> cutOutline(const Window& outlineWindow, co
 }
 
 // The list of one kind for the current map; the limit that overflowed, if any.
-std::optional<Limit> fillList(const ListKind& kind, const AreaIndex& index, AreaList& list)
+// The outlines are lines of `outlines`, read through the map's line buffer.
+std::optional<Limit> fillList(AreaLists& s, CurrentMap& map, const ListKind& kind, PointFileState& outlines,
+                              const AreaIndex& index, AreaList& list)
 {
-    AreaLists& s = lists();
-    CurrentMap& map = libraryState().map;
     const Window& w = map.state.mapWindow;
     float* buffer = map.lineBuffer.data();
     const Limit points{kind.table ? kAllotmentPointsName : kCoordinationPointsName, kAreaListPoints};
@@ -75,7 +68,7 @@ std::optional<Limit> fillList(const ListKind& kind, const AreaIndex& index, Area
         if (!windowsOverlap(index.areaWindow[a], w))
             continue;
         const std::int16_t id = index.areaId[a];
-        const std::int32_t n = readLineById(kind.outlines, kind.routine, id, buffer, kLineBufferPoints);
+        const std::int32_t n = readLineById(outlines, kind.routine, id, buffer, kLineBufferPoints);
         const auto [first, last] = cutOutline(index.areaWindow[a], w, buffer, kLineBufferPoints, n);
         if (first >= last)
             continue;
@@ -113,42 +106,41 @@ std::optional<Limit> fillList(const ListKind& kind, const AreaIndex& index, Area
     return std::nullopt;
 }
 
-void emptyStorage(AreaList& list)
+void emptyStorage(AreaLists& s, AreaList& list)
 {
-    AreaLists& s = lists();
     list.clear();
     s.areaWindow.clear();
     s.areaPoints.clear();
 }
 
-void areaList(const ListKind& kind, const AreaIndex& index, AreaList& list, std::int32_t requestKind,
-              const float* place, std::int32_t dist)
+void areaList(AreaLists& s, CurrentMap& map, const FrameState& frame, IndexFileState& indexFile,
+              PointFileState& geoPoints, const ListKind& kind, PointFileState& outlines, const AreaIndex& index,
+              AreaList& list, std::int32_t requestKind, const float* place, std::int32_t dist)
 {
-    AreaLists& s = lists();
-    MapState& m = libraryState().map.state;
+    MapState& m = map.state;
     std::optional<Limit> full;
     for (bool retried = false;; retried = true) {
-        GEOMAP(requestKind, place, dist);
+        GEOMAP(map, frame, indexFile, geoPoints, requestKind, place, dist);
         if (retried && m.rebuildPending != 0)
             break;  // the map was not rebuilt (a frozen map): the overflow stands
         if (s.areaListOwner == kind.owner && list.generation == m.mapGeneration)
             return;
         s.areaListOwner = kind.owner;
         list.generation = m.mapGeneration;
-        emptyStorage(list);
+        emptyStorage(s, list);
         if (!kind.table)
             list.coordBounds = {0, kCoordinationBoundHigh};
         if (m.rebuildPending != 0 || index.areaId.empty())
             return;
-        full = fillList(kind, index, list);
+        full = fillList(s, map, kind, outlines, index, list);
         if (!full)
             return;
         m.rebuildPending = 1;
-        emptyStorage(list);
-        if (retried || !requestInMap(requestKind, place, dist))
+        emptyStorage(s, list);
+        if (retried || !requestInMap(map, requestKind, place, dist))
             break;
     }
-    if (!optionOn(Option::QuietOverflow))
+    if (!optionOn(frame, Option::QuietOverflow))
         fatalBlockLimit(kind.routine, full->name, full->value, kind.block);
 }
 
@@ -170,14 +162,14 @@ void AreaLists::reset()
         *list = AreaList{};
 }
 
-void GEOAAIN()
+void GEOAAIN(AreaLists& lists, IndexFileState& index)
 {
-    AreaIndex& x = lists().allotmentIndex;
+    AreaIndex& x = lists.allotmentIndex;
     if (x.loaded)
         return;
     x = AreaIndex{};
-    openIndex();
-    for (AreaEntry e; nextAreaEntry(e);) {
+    openIndex(index);
+    for (AreaEntry e; nextAreaEntry(index, e);) {
         if (std::int32_t(x.tableAreaId.size()) >= kMaxAllotmentIndexTable)
             fatalBlockLimit("GEOAAIN", "MXALTBQ", kMaxAllotmentIndexTable, "GEOQ25");
         const auto id = std::int16_t(e.id);
@@ -194,14 +186,14 @@ void GEOAAIN()
     x.loaded = true;
 }
 
-void GEOCNDR()
+void GEOCNDR(AreaLists& lists, IndexFileState& index)
 {
-    AreaIndex& x = lists().coordinationIndex;
+    AreaIndex& x = lists.coordinationIndex;
     if (x.loaded)
         return;
     x = AreaIndex{};
-    openIndex();
-    for (CoordinationEntry e; nextCoordinationEntry(e);) {
+    openIndex(index);
+    for (CoordinationEntry e; nextCoordinationEntry(index, e);) {
         if (std::int32_t(x.areaId.size()) >= kMaxCoordinationIndex)
             fatalBlockLimit("GEOCNDR", "MXCDIDQ", kMaxCoordinationIndex, "GEOQ26");
         x.areaId.push_back(std::int16_t(e.id));
@@ -211,58 +203,61 @@ void GEOCNDR()
     x.loaded = true;
 }
 
-void ALLMAP(std::int32_t kind, const float* place, std::int32_t dist)
+void ALLMAP(AreaLists& s, CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+            std::int32_t kind, const float* place, std::int32_t dist)
 {
-    GEOAAIN();
-    AreaLists& s = lists();
-    areaList(kAllotments, s.allotmentIndex, s.allotments, kind, place, dist);
+    GEOAAIN(s, index);
+    areaList(s, map, frame, index, geoPoints, kAllotments, geoPoints, s.allotmentIndex, s.allotments, kind, place,
+             dist);
 }
 
-void LCLMAP(std::int32_t kind, const float* place, std::int32_t dist)
+void LCLMAP(AreaLists& s, CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+            PointFileState& localPoints, LocalAreaIndex& localIndex, std::int32_t kind, const float* place,
+            std::int32_t dist)
 {
-    AreaLists& s = lists();
     if (!s.localIndex.loaded) {
-        loadLocalIndex();
-        const LocalAreaIndex& l = libraryState().localIndex;
+        loadLocalIndex(localIndex);
         AreaIndex& x = s.localIndex;
-        x.areaId = l.lineIds;
-        std::transform(l.lineWindows.begin(), l.lineWindows.end(), std::back_inserter(x.areaWindow), toWindow);
-        x.tableAreaId = l.areaLines;
-        x.tableSymbol = l.areaIds;
-        x.tableMarker = l.areaAttributes;
+        x.areaId = localIndex.lineIds;
+        std::transform(localIndex.lineWindows.begin(), localIndex.lineWindows.end(), std::back_inserter(x.areaWindow),
+                       toWindow);
+        x.tableAreaId = localIndex.areaLines;
+        x.tableSymbol = localIndex.areaIds;
+        x.tableMarker = localIndex.areaAttributes;
         x.loaded = true;
     }
-    areaList(kLocal, s.localIndex, s.local, kind, place, dist);
+    areaList(s, map, frame, index, geoPoints, kLocal, localPoints, s.localIndex, s.local, kind, place, dist);
 }
 
-void CNDMAP(std::int32_t kind, const float* place, std::int32_t dist)
+void CNDMAP(AreaLists& s, CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+            std::int32_t kind, const float* place, std::int32_t dist)
 {
-    GEOCNDR();
-    AreaLists& s = lists();
-    areaList(kCoordination, s.coordinationIndex, s.coordination, kind, place, dist);
+    GEOCNDR(s, index);
+    areaList(s, map, frame, index, geoPoints, kCoordination, geoPoints, s.coordinationIndex, s.coordination, kind,
+             place, dist);
 }
 
-AreaLookup LCLUNP1(std::string_view areaId)
+AreaLookup LCLUNP1(const AreaLists& lists, std::string_view areaId)
 {
-    const AreaList& l = lists().local;
+    const AreaList& l = lists.local;
     return findArea("LCLUNP1", areaId, l.tableSymbol, l.tableAreaId, l.areaId);
 }
 
-void GEO2AM(Point p1, std::int32_t count1, const float* points1, Point p2, std::int32_t count2,
-            const float* points2)
+void GEO2AM(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints, Point p1,
+            std::int32_t count1, const float* points1, Point p2, std::int32_t count2, const float* points2)
 {
     const std::int64_t n1 = std::max(count1, 0), n2 = std::max(count2, 0);
     const std::int64_t total = n1 + n2 + 2;
     if (total > kLineBufferPoints)
         fatalBlockLimit("GEO2AM", "MAXWRK", kLineBufferPoints, "GEOQ91");
-    float* buffer = libraryState().map.lineBuffer.data();
+    float* buffer = map.lineBuffer.data();
     std::copy_n(points1, 2 * n1, buffer);
     std::copy_n(points2, 2 * n2, buffer + 2 * n1);
     setPoint(buffer, long(n1 + n2), p1);
     setPoint(buffer, long(n1 + n2 + 1), p2);
     float window[4];
     storeWindow(window, boundingWindow(buffer, std::int32_t(total)));
-    GEOMAP(std::int32_t(MapKind::Window), window, 0);
+    GEOMAP(map, frame, index, geoPoints, std::int32_t(MapKind::Window), window, 0);
 }
 
 }  // namespace geo

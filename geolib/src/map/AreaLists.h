@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/Frame.h"
 #include "files/IndexFile.h"
+#include "files/PointFile.h"
 #include "geometry/Windows.h"
+#include "map/MapRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -54,23 +57,29 @@ struct AreaLists {
 };
 
 /// GEOAAIN: the allotment areas and their table from the index file, once per process.
-void GEOAAIN();
+void GEOAAIN(AreaLists& lists, IndexFileState& index);
 /// GEOCNDR: the coordination areas from the index file, once per process.
-void GEOCNDR();
+void GEOCNDR(AreaLists& lists, IndexFileState& index);
 
 /// ALLMAP, LCLMAP, CNDMAP: GEOMAP with the request, then the list cut to the map unless it is
 /// current. An overflow ends the process with its report, or, while overflows are quiet,
-/// leaves the list empty and the map to be rebuilt.
-void ALLMAP(std::int32_t kind, const float* place, std::int32_t dist);
-void LCLMAP(std::int32_t kind, const float* place, std::int32_t dist);
-void CNDMAP(std::int32_t kind, const float* place, std::int32_t dist);
+/// leaves the list empty and the map to be rebuilt. The allotment and coordination outlines
+/// are lines of "GEOPNT1.BIN" (`geoPoints`), the local ones of "LCLPNT1.BIN" (`localPoints`)
+/// under the local region index.
+void ALLMAP(AreaLists& lists, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+            PointFileState& geoPoints, std::int32_t kind, const float* place, std::int32_t dist);
+void LCLMAP(AreaLists& lists, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+            PointFileState& geoPoints, PointFileState& localPoints, LocalAreaIndex& localIndex, std::int32_t kind,
+            const float* place, std::int32_t dist);
+void CNDMAP(AreaLists& lists, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+            PointFileState& geoPoints, std::int32_t kind, const float* place, std::int32_t dist);
 
 /// LCLUNP1: a 12-character area id in the local list's table.
-AreaLookup LCLUNP1(std::string_view areaId);
+AreaLookup LCLUNP1(const AreaLists& lists, std::string_view areaId);
 
-/// GEO2AM: a window map around two point sets (counts in points) and two points; more than
-/// 7001 points in all is a fatal error.
-void GEO2AM(Point p1, std::int32_t count1, const float* points1, Point p2, std::int32_t count2,
-            const float* points2);
+/// GEO2AM: a window map around two point sets (counts in points) and two points, gathered in the
+/// map's line buffer; more than 7001 points in all is a fatal error.
+void GEO2AM(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints, Point p1,
+            std::int32_t count1, const float* points1, Point p2, std::int32_t count2, const float* points2);
 
 }  // namespace geo

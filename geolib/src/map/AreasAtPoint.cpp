@@ -1,7 +1,6 @@
-#include "AreasAtPoint.h"
+#include "map/AreasAtPoint.h"
 
 #include "core/FixedText.h"
-#include "state/LibraryState.h"
 #include "map/AreaLists.h"
 #include "map/SymbolAtPoint.h"
 
@@ -26,9 +25,8 @@ ListShape shapeOf(SymbolList list)
                                           : ListShape{AreaStore::Local, AreaListOwner::Local, 12};
 }
 
-const AreaList& areaList(SymbolList list)
+const AreaList& areaList(const AreaLists& a, SymbolList list)
 {
-    AreaLists& a = libraryState().areaLists;
     return list == SymbolList::Allotments ? a.allotments : a.local;
 }
 
@@ -40,35 +38,36 @@ std::string padded(std::string_view text, std::size_t width)
 }
 
 // The symbol's area index in the list; -1 when no entry has the symbol.
-std::int32_t areaOfSymbol(SymbolList list, const std::string& symbol)
+std::int32_t areaOfSymbol(const AreaLists& lists, SymbolList list, const std::string& symbol)
 {
-    const AreaLookup found = list == SymbolList::Allotments ? GEOALL1(symbol) : LCLUNP1(symbol);
+    const AreaLookup found = list == SymbolList::Allotments ? GEOALL1(lists, symbol) : LCLUNP1(lists, symbol);
     return found.index > 0 ? found.index : -1;
 }
 
 }  // namespace
 
-AreaLookup GEOALL1(std::string_view symbol)
+AreaLookup GEOALL1(const AreaLists& lists, std::string_view symbol)
 {
-    const AreaList& l = libraryState().areaLists.allotments;
+    const AreaList& l = lists.allotments;
     return findArea("GEOALL1", padded(symbol, 6), l.tableSymbol, l.tableAreaId, l.areaId);
 }
 
-AreaLookup GEOALL2(std::string_view symbol)
+AreaLookup GEOALL2(const AreaLists& lists, std::string_view symbol)
 {
-    const AreaIndex& x = libraryState().areaLists.allotmentIndex;
+    const AreaIndex& x = lists.allotmentIndex;
     return findArea("GEOALL2", padded(symbol, 6), x.tableSymbol, x.tableAreaId, x.areaId);
 }
 
-std::string areaSymbolAt(SymbolList list, Point p, const std::function<bool(std::int32_t area)>& tried)
+std::string areaSymbolAt(const AreaLists& lists, CurrentMap& map, SymbolList list, Point p,
+                         const std::function<bool(std::int32_t area)>& tried)
 {
     const ListShape shape = shapeOf(list);
-    const AreaList& l = areaList(list);
-    const OutlineSet set = storeOutlines(shape.store);
+    const AreaList& l = areaList(lists, list);
+    const OutlineSet set = listOutlines(lists, shape.store);
     std::optional<std::string> country;  // asked once, when needed
     auto countryHere = [&]() -> const std::string& {
         if (!country)
-            country = GEOPLC2(p);
+            country = GEOPLC2(map, p);
         return *country;
     };
     const std::string blanks(shape.width, ' ');
@@ -91,35 +90,44 @@ std::string areaSymbolAt(SymbolList list, Point p, const std::function<bool(std:
     return isBlank(countryHere()) ? blanks : padded(countryHere() + std::string(kUnknownArea), shape.width);
 }
 
-std::string symbolAtPoint(SymbolList list, Point p)
+std::string symbolAtPoint(const AreaLists& lists, CurrentMap& map, SymbolList list, Point p)
 {
-    return areaSymbolAt(list, p, [](std::int32_t) { return true; });
+    return areaSymbolAt(lists, map, list, p, [](std::int32_t) { return true; });
 }
 
-std::string symbolAtPointWithMap(SymbolList list, Point p)
+std::string symbolAtPointWithMap(AreaLists& lists, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                                 PointFileState& geoPoints, PointFileState& localPoints, LocalAreaIndex& localIndex,
+                                 SymbolList list, Point p)
 {
     const float place[2] = {p.lon, p.lat};
-    (list == SymbolList::Allotments ? ALLMAP : LCLMAP)(std::int32_t(MapKind::Circle), place, 0);
-    return symbolAtPoint(list, p);
+    if (list == SymbolList::Allotments)
+        ALLMAP(lists, map, frame, index, geoPoints, std::int32_t(MapKind::Circle), place, 0);
+    else
+        LCLMAP(lists, map, frame, index, geoPoints, localPoints, localIndex, std::int32_t(MapKind::Circle), place, 0);
+    return symbolAtPoint(lists, map, list, p);
 }
 
-void areasAlongRadial(SymbolList list, const std::string* only, Point start, float distKm, float azimuthDeg,
-                      Stretches& s, std::vector<std::string>& symbols)
+void areasAlongRadial(RadialState& radial, const AreaLists& lists, CurrentMap& map, SymbolList list,
+                      const std::string* only, Point start, float distKm, float azimuthDeg, Stretches& s,
+                      std::vector<std::string>& symbols)
 {
     const ListShape shape = shapeOf(list);
-    const std::int32_t area = only ? areaOfSymbol(list, padded(*only, shape.width)) : 0;
-    const RadialFrame frame = radialStretches(start, distKm, azimuthDeg, 0, false,
+    const std::int32_t area = only ? areaOfSymbol(lists, list, padded(*only, shape.width)) : 0;
+    const RadialFrame frame = radialStretches(radial, map, start, distKm, azimuthDeg, 0, false,
                                               [&](float* points, std::int32_t room) {
-                                                  return GEORADA(shape.store, area, points, room);
+                                                  return GEORADA(radial, listOutlines(lists, shape.store),
+                                                                 crossingMarks(radial, shape.store), area, points,
+                                                                 room);
                                               },
                                               s);
     symbols.assign(std::size_t(s.count), std::string(shape.width, ' '));
     if (!frame.ready)
         return;
     const std::string outside = padded(kOutsideArea, shape.width);
-    auto tried = [&](std::int32_t i) { return (area == 0 || i == area) && !passedOver(shape.store, i); };
+    auto tried = [&](std::int32_t i) { return (area == 0 || i == area) && !passedOver(radial, shape.store, i); };
     for (std::int32_t k = 1; k <= s.count; ++k) {
-        std::string symbol = areaSymbolAt(list, GEORADT(k, s.points, s.distancesKm, s.count), tried);
+        const Point t = GEORADT(radial, k, s.points, s.distancesKm, s.count);
+        std::string symbol = areaSymbolAt(lists, map, list, t, tried);
         if (only && symbol.compare(3, 3, kUnknownArea) == 0)
             symbol = outside;
         symbols[std::size_t(k - 1)] = symbol;
@@ -136,15 +144,15 @@ void areasAlongRadial(SymbolList list, const std::string* only, Point start, flo
     s.count = kept;
 }
 
-void countriesAlongRadial(Point start, float distKm, float azimuthDeg, std::int32_t mode, Stretches& s,
-                          std::vector<std::string>& codes)
+void countriesAlongRadial(RadialState& radial, CurrentMap& map, Point start, float distKm, float azimuthDeg,
+                          std::int32_t mode, Stretches& s, std::vector<std::string>& codes)
 {
-    const bool ready = radialStretches(start, distKm, azimuthDeg, mode, false, nullptr, s).ready;
+    const bool ready = radialStretches(radial, map, start, distKm, azimuthDeg, mode, false, nullptr, s).ready;
     codes.assign(std::size_t(s.count), "   ");
     if (!ready)
         return;
     for (std::int32_t k = 1; k <= s.count; ++k)
-        codes[std::size_t(k - 1)] = GEOCTPT(GEORADT(k, s.points, s.distancesKm, s.count), mode);
+        codes[std::size_t(k - 1)] = GEOCTPT(radial, map, GEORADT(radial, k, s.points, s.distancesKm, s.count), mode);
 }
 
 }  // namespace geo

@@ -1,9 +1,8 @@
-#include "BorderLines.h"
+#include "map/BorderLines.h"
 
 #include "coords/CoordText.h"
 #include "core/Constants.h"
 #include "core/Fatal.h"
-#include "state/LibraryState.h"
 #include "core/Utilities.h"
 #include "files/IndexFile.h"
 #include "files/PointFile.h"
@@ -22,13 +21,13 @@ std::string upper(std::string_view code)
 }
 
 // The lines of the pair's kind from the index: a border needs an entry under each country.
-void buildList(BorderLineList& l)
+void buildList(BorderLineList& l, IndexFileState& index)
 {
     l.kind = l.country2 == "   " ? 'C' : l.country1 == l.country2 ? 'I' : 'B';
     std::vector<std::int32_t> lines, hits;
-    openIndex();
+    openIndex(index);
     IndexEntry e;
-    while (nextMapLine(e)) {
+    while (nextMapLine(index, e)) {
         if (e.kind != l.kind || (e.owner != l.country1 && e.owner != l.country2))
             continue;
         auto at = std::find(lines.begin(), lines.end(), e.id);
@@ -52,10 +51,10 @@ void buildList(BorderLineList& l)
 
 }  // namespace
 
-BorderLine GEOBCI(std::int16_t unit, std::string_view country1, std::string_view country2, std::int32_t capacity,
+BorderLine GEOBCI(BorderLineList& l, IndexFileState& index, PointFileState& geoPoints, CurrentMap& map,
+                  std::int16_t unit, std::string_view country1, std::string_view country2, std::int32_t capacity,
                   float* points)
 {
-    BorderLineList& l = libraryState().borderLines;
     BorderLine r;
     const std::string c1 = upper(country1), c2 = upper(country2);
     if (c1 != l.country1 || c2 != l.country2) {
@@ -64,7 +63,7 @@ BorderLine GEOBCI(std::int16_t unit, std::string_view country1, std::string_view
         l.built = false;
     }
     if (!l.built) {
-        buildList(l);
+        buildList(l, index);
         if (l.lines.empty())
             r.status = 1;
     }
@@ -75,8 +74,8 @@ BorderLine GEOBCI(std::int16_t unit, std::string_view country1, std::string_view
     }
     r.lineId = l.lines[l.next++];
     r.kind = l.kind;
-    float* buffer = libraryState().map.lineBuffer.data();
-    const std::int32_t n = readLineById(kGeoPoints, "GEOBCI", r.lineId, buffer, kLineBufferPoints);
+    float* buffer = map.lineBuffer.data();
+    const std::int32_t n = readLineById(geoPoints, "GEOBCI", r.lineId, buffer, kLineBufferPoints);
     r.count = std::min(n, std::max(capacity, 0));
     if (n > r.count)
         r.status = 2;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "files/IndexFile.h"
+#include "files/PointFile.h"
+#include "map/MapRecords.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,10 +30,12 @@ struct BorderLine {
 };
 
 /// GEOBCI: the next line of kind 'B' between the two countries, 'I' of one country given twice,
-/// or 'C' of country 1 when country 2 is blank; codes are compared upper-cased. At most
+/// or 'C' of country 1 when country 2 is blank; codes are compared upper-cased. The list comes
+/// from the index file, the lines from "GEOPNT1.BIN" through the map's line buffer. At most
 /// `capacity` points are written to `points`, in `unit` (1 radians, 2 degrees, 3 seconds).
 /// More than 670 lines, or a line missing from the point file, end the process.
-BorderLine GEOBCI(std::int16_t unit, std::string_view country1, std::string_view country2, std::int32_t capacity,
+BorderLine GEOBCI(BorderLineList& list, IndexFileState& index, PointFileState& geoPoints, CurrentMap& map,
+                  std::int16_t unit, std::string_view country1, std::string_view country2, std::int32_t capacity,
                   float* points);
 
 }  // namespace geo

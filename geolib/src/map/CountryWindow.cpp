@@ -2,16 +2,15 @@
 
 #include "coords/CoordText.h"
 #include "core/Fatal.h"
-#include "state/LibraryState.h"
 #include "files/IndexFile.h"
 #include "files/PointFile.h"
+#include "geometry/Clipping.h"
 #include "geometry/Crossings.h"
 #include "geometry/GreatCircle.h"
+#include "geometry/PointInPolygon.h"
 #include "geometry/Polylines.h"
-#include "geometry/Clipping.h"
 #include "map/CurrentMap.h"
 #include "map/OutlineTrim.h"
-#include "geometry/PointInPolygon.h"
 
 #include <algorithm>
 #include <optional>
@@ -82,13 +81,13 @@ void regionRings(CountryWindow& c)
 
 // The rings of the code's lines in the index file. A ring cut short by another owner's entry
 // or by the end of the file is dropped; an own entry that does not continue it is fatal.
-void indexRings(CountryWindow& c)
+void indexRings(CountryWindow& c, IndexFileState& index)
 {
     RingBuilder b(c);
     bool open = false;
     std::int32_t firstId = 0, next = 0;
-    openIndex();
-    for (IndexEntry e; nextMapLine(e);) {
+    openIndex(index);
+    for (IndexEntry e; nextMapLine(index, e);) {
         const bool own = e.owner == c.code && std::string_view("BCIX").find(e.kind) != std::string_view::npos;
         if (!own) {
             if (open && e.owner != c.code) {
@@ -193,7 +192,7 @@ void edgePieces(const Window& w, const std::vector<float>& outline, std::int32_t
 }
 
 // Assembles a ring's outline: its lines cut to the window (countries) or whole (regions).
-std::vector<float> assemble(const CountryWindow& c, const Ring& ring)
+std::vector<float> assemble(PointFileState& geoPoints, const CountryWindow& c, const Ring& ring)
 {
     const bool whole = c.region != 0;
     std::vector<float> outline, line(2 * std::size_t(kLineBufferPoints));
@@ -201,7 +200,7 @@ std::vector<float> assemble(const CountryWindow& c, const Ring& ring)
         const std::int32_t id = ring.lineId[j];
         std::int32_t n = 0;
         if (whole) {
-            n = readLineById(kGeoPoints, "GEOCIW", id, line.data(), kLineBufferPoints);
+            n = readLineById(geoPoints, "GEOCIW", id, line.data(), kLineBufferPoints);
             if (id > kFirstRegionLineId) {
                 densify(0, kRegionStepKm, kLineBufferPoints, line.data(), n);
                 for (std::int32_t i = 0; i < n; ++i) {
@@ -211,7 +210,7 @@ std::vector<float> assemble(const CountryWindow& c, const Ring& ring)
                 }
             }
         } else {
-            const MapLine m = GEOMLIN(c.code, c.window, line.data(), kLineBufferPoints, id);
+            const MapLine m = GEOMLIN(geoPoints, c.code, c.window, line.data(), kLineBufferPoints, id);
             if (!m.found)
                 fatalMissingLine("GEOCIW", id);
             n = m.count;
@@ -242,13 +241,13 @@ std::vector<float> assemble(const CountryWindow& c, const Ring& ring)
 }
 
 // The next outline that reaches the window, in parts for the caller; false after the last.
-bool nextOutline(const CountryWindow& c, OutlineWalk& walk, std::int32_t capacity)
+bool nextOutline(PointFileState& geoPoints, const CountryWindow& c, OutlineWalk& walk, std::int32_t capacity)
 {
     walk.pending.clear();
     walk.nextPiece = 0;
     while (walk.nextRing < c.rings.size()) {
         const Ring& ring = c.rings[walk.nextRing++];
-        std::vector<float> outline = assemble(c, ring);
+        std::vector<float> outline = assemble(geoPoints, c, ring);
         const auto n = std::int32_t(outline.size() / 2);
         if (n == 0 || !windowsOverlap(boundingWindow(outline.data(), n), c.window))
             continue;
@@ -272,10 +271,8 @@ bool nextOutline(const CountryWindow& c, OutlineWalk& walk, std::int32_t capacit
 
 }  // namespace
 
-void GEODCW(const Window& w, std::string_view code)
+void GEODCW(RegionState& s, CurrentMap& map, IndexFileState& index, const Window& w, std::string_view code)
 {
-    RegionState& s = libraryState().regions;
-    CurrentMap& map = libraryState().map;
     CountryWindow& c = s.countryWindow;
     c = CountryWindow{};
     c.window = w;
@@ -291,18 +288,18 @@ void GEODCW(const Window& w, std::string_view code)
     if (c.region != 0)
         regionRings(c);
     else
-        indexRings(c);
+        indexRings(c, index);
     c.empty = c.rings.empty();
     s.outlineWalk = OutlineWalk{};
 }
 
-OutlinePart GEOCIW(std::int16_t unitCode, float* points, std::int32_t capacity)
+OutlinePart GEOCIW(RegionState& s, PointFileState& geoPoints, std::int16_t unitCode, float* points,
+                   std::int32_t capacity)
 {
-    RegionState& s = libraryState().regions;
     OutlineWalk& walk = s.outlineWalk;
     if (!s.countryWindowArmed)
         return {};
-    if (walk.nextPiece >= walk.pending.size() && !nextOutline(s.countryWindow, walk, capacity))
+    if (walk.nextPiece >= walk.pending.size() && !nextOutline(geoPoints, s.countryWindow, walk, capacity))
         return {};
     const OutlinePiece& piece = walk.pending[walk.nextPiece++];
     OutlinePart r;

@@ -1,18 +1,17 @@
-#include "CurrentMap.h"
+#include "map/CurrentMap.h"
 
 #include "coords/CoordText.h"
 #include "core/Fatal.h"
 #include "core/FixedText.h"
-#include "state/LibraryState.h"
 #include "core/Utilities.h"
 #include "files/IndexFile.h"
 #include "files/PointFile.h"
+#include "geometry/Clipping.h"
 #include "geometry/GreatCircle.h"
 #include "geometry/LineCleanup.h"
 #include "geometry/Polylines.h"
 #include "map/LinePairs.h"
 #include "map/MapOptions.h"
-#include "geometry/Clipping.h"
 #include "map/OutlineTrim.h"
 
 #include <algorithm>
@@ -24,18 +23,12 @@
 namespace geo {
 namespace {
 
-CurrentMap& currentMap()
-{
-    return libraryState().map;
-}
-
 // A full record ends the process with its report, or, while overflows are quiet, abandons the
 // map: no outlines, no pieces, and the next request rebuilds.
-void overflow(std::string_view routine, const MapLimit& limit)
+void overflow(CurrentMap& map, const FrameState& frame, std::string_view routine, const MapLimit& limit)
 {
-    CurrentMap& map = currentMap();
     MapState& s = map.state;
-    if (!optionOn(Option::QuietOverflow)) {
+    if (!optionOn(frame, Option::QuietOverflow)) {
         ErrorRecord& r = errorRecord();
         toFixed(r.messageLines[0], 60, increaseLine(limit));
         toFixed(r.messageLines[1], 60,
@@ -50,19 +43,20 @@ void overflow(std::string_view routine, const MapLimit& limit)
 }
 
 // The next entry of a record that holds `count`; none, the overflow handled, when it is full.
-std::optional<std::size_t> nextEntry(std::int16_t& count, std::string_view routine, const MapLimit& limit,
-                                     const MapLimit& reported)
+std::optional<std::size_t> nextEntry(CurrentMap& map, const FrameState& frame, std::int16_t& count,
+                                     std::string_view routine, const MapLimit& limit, const MapLimit& reported)
 {
     if (count >= limit.value) {
-        overflow(routine, reported);
+        overflow(map, frame, routine, reported);
         return std::nullopt;
     }
     return std::size_t(count++);
 }
 
-std::optional<std::size_t> nextEntry(std::int16_t& count, std::string_view routine, const MapLimit& limit)
+std::optional<std::size_t> nextEntry(CurrentMap& map, const FrameState& frame, std::int16_t& count,
+                                     std::string_view routine, const MapLimit& limit)
 {
-    return nextEntry(count, routine, limit, limit);
+    return nextEntry(map, frame, count, routine, limit, limit);
 }
 
 template <typename T, std::size_t N>
@@ -117,15 +111,15 @@ bool inRange(const MapState& s, Point p, std::int32_t radiusKm)
 
 // One pass over the index: the lines and administrations near the map. False when a record
 // overflowed.
-bool takeAreaLines(CurrentMap& map, std::int32_t radiusKm, bool& found)
+bool takeAreaLines(CurrentMap& map, const FrameState& frame, IndexFileState& index, std::int32_t radiusKm, bool& found)
 {
     MapState& s = map.state;
     AreaLineRecord& a = map.areas;
     const bool circle = s.mapKind == MapKind::Circle;
-    const bool restricted = optionOn(Option::RestrictSymbol);
-    openIndex();
+    const bool restricted = optionOn(frame, Option::RestrictSymbol);
+    openIndex(index);
     IndexEntry e;
-    while (nextMapLine(e)) {
+    while (nextMapLine(index, e)) {
         const Window w = entryWindow(e);
         if (!windowsOverlap(w, s.mapWindow) || (circle && !nearWindow(w, s.mapCentre, float(radiusKm))))
             continue;
@@ -137,7 +131,7 @@ bool takeAreaLines(CurrentMap& map, std::int32_t radiusKm, bool& found)
         if (!kindL && !isAreaKind(e))
             continue;
         if (kindL || !holds(a.areaLines, a.areaLineCount, e.id)) {
-            const auto line = nextEntry(a.areaLineCount, "GEOSL", kAreaLinesLimit,
+            const auto line = nextEntry(map, frame, a.areaLineCount, "GEOSL", kAreaLinesLimit,
                                         a.mapCodeCount >= kMaxMapCodes ? kMapCodesLimit : kAreaLinesLimit);
             if (!line)
                 return false;
@@ -152,7 +146,7 @@ bool takeAreaLines(CurrentMap& map, std::int32_t radiusKm, bool& found)
             }
         }
         if (!holds(a.mapCodes, a.mapCodeCount, owner)) {
-            const auto code = nextEntry(a.mapCodeCount, "GEOSL", kMapCodesLimit);
+            const auto code = nextEntry(map, frame, a.mapCodeCount, "GEOSL", kMapCodesLimit);
             if (!code)
                 return false;
             a.mapCodes[*code] = owner;
@@ -162,7 +156,7 @@ bool takeAreaLines(CurrentMap& map, std::int32_t radiusKm, bool& found)
 }
 
 // True when a point of an area line lies in range: every tenth point on a circle map.
-bool areaLineInRange(CurrentMap& map, std::int32_t radiusKm)
+bool areaLineInRange(CurrentMap& map, PointFileState& geoPoints, std::int32_t radiusKm)
 {
     const MapState& s = map.state;
     const std::int32_t step = s.mapKind == MapKind::Circle ? 10 : 1;
@@ -170,7 +164,7 @@ bool areaLineInRange(CurrentMap& map, std::int32_t radiusKm)
         const std::int32_t id = map.areas.areaLines[std::size_t(k)];
         if (isPairLine(id))
             continue;
-        const std::int32_t n = readLineById(kGeoPoints, "GEOSL", id, map.lineBuffer.data(), kLineBufferPoints);
+        const std::int32_t n = readLineById(geoPoints, "GEOSL", id, map.lineBuffer.data(), kLineBufferPoints);
         for (std::int32_t i = 0; i < n; i += step) {
             if (inRange(s, pointOf(map.lineBuffer.data(), i), radiusKm))
                 return true;
@@ -183,13 +177,16 @@ bool areaLineInRange(CurrentMap& map, std::int32_t radiusKm)
 // becomes an outline.
 class RingCollector {
 public:
-    explicit RingCollector(CurrentMap& map) : m_map(map) {}
+    RingCollector(CurrentMap& map, const FrameState& frame, IndexFileState& index)
+        : m_map(map), m_frame(frame), m_index(index)
+    {
+    }
 
     bool run()
     {
-        openIndex();
+        openIndex(m_index);
         IndexEntry e;
-        while (nextMapLine(e)) {
+        while (nextMapLine(m_index, e)) {
             const Symbol owner = toSymbol(e.owner);
             if (!holds(m_map.areas.mapCodes, m_map.areas.mapCodeCount, owner))
                 continue;
@@ -225,7 +222,7 @@ private:
     bool append(const IndexEntry& e)
     {
         RingLineRecord& r = m_map.rings;
-        const auto k = nextEntry(r.ringLineCount, "GEOBRD", kRingLinesLimit);
+        const auto k = nextEntry(m_map, m_frame, r.ringLineCount, "GEOBRD", kRingLinesLimit);
         if (!k)
             return false;
         r.ringLineId[*k] = e.id;
@@ -252,7 +249,7 @@ private:
             return true;
         }
         m_open = false;
-        const auto k = nextEntry(o.outlineCount, "GEOBRD", kOutlinesLimit);
+        const auto k = nextEntry(m_map, m_frame, o.outlineCount, "GEOBRD", kOutlinesLimit);
         if (!k)
             return false;
         o.outlineSymbol[*k] = m_owner;
@@ -263,6 +260,8 @@ private:
     }
 
     CurrentMap& m_map;
+    const FrameState& m_frame;
+    IndexFileState& m_index;
     bool m_open = false;
     std::int16_t m_start = 0;
     Symbol m_owner{};
@@ -272,7 +271,10 @@ private:
 // The points and pieces of the outlines, outline by outline, line by line.
 class OutlineReader {
 public:
-    explicit OutlineReader(CurrentMap& map) : m_map(map) {}
+    OutlineReader(CurrentMap& map, const FrameState& frame, PointFileState& geoPoints)
+        : m_map(map), m_frame(frame), m_points(geoPoints)
+    {
+    }
 
     bool run()
     {
@@ -322,11 +324,11 @@ private:
                     --m_outlineEnd;
             }
             if (m_outlineEnd + n > kMaxOutlinePoints) {
-                overflow("GEOBRD", kOutlinePointsLimit);
+                overflow(m_map, m_frame, "GEOBRD", kOutlinePointsLimit);
                 return false;
             }
             if (shared == readEnd) {
-                const auto s = nextEntry(o.readLineCount, "GEOBRD", kReadLinesLimit);
+                const auto s = nextEntry(m_map, m_frame, o.readLineCount, "GEOBRD", kReadLinesLimit);
                 if (!s)
                     return false;
                 o.readLineId[*s] = id;
@@ -348,14 +350,14 @@ private:
     {
         MapState& s = m_map.state;
         float* buffer = m_map.lineBuffer.data();
-        const MapLine line =
-            GEOMLIN(fromSymbol(m_map.outlines.outlineSymbol[std::size_t(k)]), s.mapWindow, buffer, kLineBufferPoints, id);
+        const MapLine line = GEOMLIN(m_points, fromSymbol(m_map.outlines.outlineSymbol[std::size_t(k)]), s.mapWindow,
+                                     buffer, kLineBufferPoints, id);
         if (!line.found)
             fatalMissingLine("GEOBRD", id);
         n = line.count;
         if (line.status == 0)
             return true;
-        if (optionOn(Option::RestrictSymbol) && m_outlineEnd + n <= kMaxOutlinePoints) {
+        if (optionOn(m_frame, Option::RestrictSymbol) && m_outlineEnd + n <= kMaxOutlinePoints) {
             float* copy = m_map.outlines.outlinePoints.data() + 2 * m_outlineEnd;
             copyPointsForward(buffer, copy, n);
             n = thinLine(kThinToleranceKm, kThinLeastPoints, copy, n, buffer);
@@ -411,10 +413,10 @@ private:
         PieceRecord& p = m_map.pieces;
         const std::int32_t count = b - a + 1;
         if (p.pieceCount < kMaxPieces && m_pieceEnd + count > kMaxPiecePoints) {
-            overflow("GEOBRD", kPiecePointsLimit);
+            overflow(m_map, m_frame, "GEOBRD", kPiecePointsLimit);
             return false;
         }
-        const auto slot = nextEntry(p.pieceCount, "GEOBRD", kPiecesLimit);
+        const auto slot = nextEntry(m_map, m_frame, p.pieceCount, "GEOBRD", kPiecesLimit);
         if (!slot)
             return false;
         const std::size_t i = *slot;
@@ -431,6 +433,8 @@ private:
     }
 
     CurrentMap& m_map;
+    const FrameState& m_frame;
+    PointFileState& m_points;
     std::int32_t m_outlineEnd = 0;  // points used in outlinePoints
     std::int32_t m_pieceEnd = 0;    // and in piecePoints
 };
@@ -541,10 +545,11 @@ std::array<Point, 2> entryEnds(const IndexEntry& e)
     return ends;
 }
 
-void GEOMAP(std::int32_t kind, const float* place, std::int32_t dist)
+void GEOMAP(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+            std::int32_t kind, const float* place, std::int32_t dist)
 {
-    MapState& s = currentMap().state;
-    if (s.mapGeneration != 0 && optionOn(Option::FrozenMap))
+    MapState& s = map.state;
+    if (s.mapGeneration != 0 && optionOn(frame, Option::FrozenMap))
         return;
     Point centre{};
     std::int32_t radius = 0;
@@ -575,19 +580,20 @@ void GEOMAP(std::int32_t kind, const float* place, std::int32_t dist)
     }
     s.mapKind = MapKind(kind);
     s.rebuildPending = 0;
-    GEOSL(centre, radius);
-    GEOBRD();
+    GEOSL(map, frame, index, geoPoints, centre, radius);
+    GEOBRD(map, frame, index, geoPoints);
 }
 
-void GEOINM(Point p, std::int32_t dist)
+void GEOINM(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints, Point p,
+            std::int32_t dist)
 {
     const float place[2] = {p.lon, p.lat};
-    GEOMAP(std::int32_t(MapKind::Circle), place, dist);
+    GEOMAP(map, frame, index, geoPoints, std::int32_t(MapKind::Circle), place, dist);
 }
 
-void GEOSL(Point centre, std::int32_t radiusKm)
+void GEOSL(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints, Point centre,
+           std::int32_t radiusKm)
 {
-    CurrentMap& map = currentMap();
     MapState& s = map.state;
     AreaLineRecord& a = map.areas;
     s.mapCentre = centre;
@@ -606,34 +612,33 @@ void GEOSL(Point centre, std::int32_t radiusKm)
         const Window square = circleWindow(centre, float(r));
         s.mapWindow = spanningAll(s.mapKind == MapKind::Circle ? square : windowUnion(s.mapWindow, square));
         bool found = false;
-        if (!takeAreaLines(map, r, found)) {
+        if (!takeAreaLines(map, frame, index, r, found)) {
             a.areaLineCount = 0;
             a.mapCodeCount = 0;
             return;
         }
-        if (found || areaLineInRange(map, r))
+        if (found || areaLineInRange(map, geoPoints, r))
             return;
     }
 }
 
-void GEOBRD()
+void GEOBRD(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints)
 {
-    CurrentMap& map = currentMap();
     map.outlines.outlineCount = 0;
     map.outlines.readLineCount = 0;
     map.rings.ringLineCount = 0;
     map.pieces.pieceCount = 0;
     if (map.areas.mapCodeCount == 0 || map.state.rebuildPending != 0)
         return;
-    if (!RingCollector(map).run() || map.outlines.outlineCount == 0)
+    if (!RingCollector(map, frame, index).run() || map.outlines.outlineCount == 0)
         return;
     // The pair table looks at the outlines' ring lines: no line is read yet.
     std::int16_t unused = 0;
     if (map.state.holdsPairLine != 0)
-        GEOLNPR(2, 0, unused);
+        GEOLNPR(map, 2, 0, unused);
     if (map.state.holdsKindLLine != 0)
-        GEOLNPR(3, 0, unused);
-    if (!OutlineReader(map).run())
+        GEOLNPR(map, 3, 0, unused);
+    if (!OutlineReader(map, frame, geoPoints).run())
         return;
     clipOutlines(map);
     numberInOrder(map.outlines.outlineSeq, map.outlines.outlineCount);
@@ -646,10 +651,11 @@ std::string increaseLine(const MapLimit& limit)
            std::string(limit.record);
 }
 
-MapLine GEOMLIN(std::string_view symbol, const Window& w, float* points, std::int32_t capacity, std::int32_t lineId)
+MapLine GEOMLIN(PointFileState& geoPoints, std::string_view symbol, const Window& w, float* points,
+                std::int32_t capacity, std::int32_t lineId)
 {
     MapLine line;
-    const LineFetch f = readLine(kGeoPoints, std::int32_t(FetchMode::ById), points, capacity, lineId);
+    const LineFetch f = readLine(geoPoints, std::int32_t(FetchMode::ById), points, capacity, lineId);
     if (!f.flag)
         return line;
     line.found = true;
@@ -688,9 +694,9 @@ MapLine GEOMLIN(std::string_view symbol, const Window& w, float* points, std::in
     return line;
 }
 
-bool requestInMap(std::int32_t kind, const float* place, std::int32_t dist)
+bool requestInMap(const CurrentMap& map, std::int32_t kind, const float* place, std::int32_t dist)
 {
-    const Window& mapWindow = libraryState().map.state.mapWindow;
+    const Window& mapWindow = map.state.mapWindow;
     if (kind == std::int32_t(MapKind::Circle)) {
         const float d = float(std::min<std::int64_t>(std::llabs(std::int64_t(dist)), kWidestMapKm));
         return windowInWindow(circleWindow(pointOf(place, 0), d + kRequestMarginKm), mapWindow);
@@ -698,9 +704,9 @@ bool requestInMap(std::int32_t kind, const float* place, std::int32_t dist)
     return windowInWindow(windowOf(place), mapWindow);
 }
 
-bool GEOPIM(Point p)
+bool GEOPIM(const CurrentMap& map, Point p)
 {
-    const MapState& s = currentMap().state;
+    const MapState& s = map.state;
     if (s.mapKind == MapKind::Circle)
         return float(s.mapRadius) >= distanceKm(p, s.mapCentre);
     return s.mapKind == MapKind::Window && pointInWindow(p, s.mapWindow);

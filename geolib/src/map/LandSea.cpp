@@ -1,13 +1,13 @@
-#include "LandSea.h"
+#include "map/LandSea.h"
 
 #include "coords/CoordText.h"
 #include "core/FixedText.h"
-#include "state/LibraryState.h"
 #include "map/Radial.h"
 #include "zones/FixedZones.h"
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,57 +22,57 @@ constexpr std::int32_t kSeaMode = 2;
 template <typename V>
 struct ValueMap {
     AreaStore store;
+    OutlineSet outlines;
     std::array<V, 2> defaults;  // land, sea
-    V (*value)(std::int32_t area, std::int32_t side);  // area from 1, side 0 land, 1 sea
+    std::function<V(std::int32_t area, std::int32_t side)> value;  // area from 1, side 0 land, 1 sea
 };
 
-std::int32_t coordinationValue(std::int32_t area, std::int32_t side)
+ValueMap<std::int32_t> coordinationMap(const AreaLists& lists)
 {
-    const AreaList& l = libraryState().areaLists.coordination;
-    return std::int32_t(l.areaValues[std::size_t(area - 1)][std::size_t(side)]) + kCoordinationOffset;
+    const AreaList& l = lists.coordination;
+    return {AreaStore::Coordination, listOutlines(lists, AreaStore::Coordination), {l.coordBounds[0], l.coordBounds[1]},
+            [&l](std::int32_t area, std::int32_t side) {
+                return std::int32_t(l.areaValues[std::size_t(area - 1)][std::size_t(side)]) + kCoordinationOffset;
+            }};
 }
 
-float zoneValue(std::int32_t area, std::int32_t side)
+ValueMap<float> zoneMap(const ZoneState& zones)
 {
-    return libraryState().zones.list.zoneValues[std::size_t(area - 1)][std::size_t(side)];
-}
-
-ValueMap<std::int32_t> coordinationMap()
-{
-    const auto& bounds = libraryState().areaLists.coordination.coordBounds;
-    return {AreaStore::Coordination, {bounds[0], bounds[1]}, coordinationValue};
-}
-
-ValueMap<float> zoneMap()
-{
-    return {AreaStore::Zones, libraryState().zones.list.zoneDefaults, zoneValue};
+    const ZoneList& z = zones.list;
+    return {AreaStore::Zones, zoneOutlines(zones), z.zoneDefaults, [&z](std::int32_t area, std::int32_t side) {
+                return z.zoneValues[std::size_t(area - 1)][std::size_t(side)];
+            }};
 }
 
 template <typename V>
-V valueAt(const ValueMap<V>& m, Point p, std::int32_t mode)
+V valueAt(const RadialState& radial, const ValueMap<V>& m, Point p, std::int32_t mode)
 {
     const std::int32_t side = mode == kLandMode ? 0 : 1;
-    const OutlineSet set = storeOutlines(m.store);
+    const OutlineSet& set = m.outlines;
     for (std::int32_t a = 1; a <= set.count; ++a) {
-        if (!passedOver(m.store, a) && outlineHolds(set.outline(a), p))
+        if (!passedOver(radial, m.store, a) && outlineHolds(set.outline(a), p))
             return m.value(a, side);
     }
     return m.defaults[std::size_t(side)];
 }
 
-bool onLand(Point t)
+bool onLand(RadialState& radial, CurrentMap& map, FixedZoneState& fixedZones, PointFileState& geoPoints, Point t)
 {
-    return GEOSPZN(t) == 1 || !isBlank(GEOCTPT(t, kLandMode));
+    return GEOSPZN(fixedZones, geoPoints, t) == 1 || !isBlank(GEOCTPT(radial, map, t, kLandMode));
 }
 
 template <typename V>
-RadialWalk walk(const ValueMap<V>& m, Point start, float distKm, float azimuthDeg, std::int32_t nmax, float* points,
+RadialWalk walk(RadialState& radial, CurrentMap& map, FixedZoneState& fixedZones, PointFileState& geoPoints,
+                const ValueMap<V>& m, Point start, float distKm, float azimuthDeg, std::int32_t nmax, float* points,
                 float* distancesKm, V* values)
 {
     Stretches s{points, distancesKm, std::max(nmax, 0)};
     const RadialFrame frame = radialStretches(
-        start, distKm, azimuthDeg, kLandMode, true,
-        [&](float* at, std::int32_t room) { return GEORADA(m.store, 0, at, room); }, s);
+        radial, map, start, distKm, azimuthDeg, kLandMode, true,
+        [&](float* at, std::int32_t room) {
+            return GEORADA(radial, m.outlines, crossingMarks(radial, m.store), 0, at, room);
+        },
+        s);
     if (s.err != 0)  // the crossings found so far stay, without their values
         return {s.count, s.err};
     if (!frame.ready) {
@@ -80,12 +80,12 @@ RadialWalk walk(const ValueMap<V>& m, Point start, float distKm, float azimuthDe
         return {s.count, 0};
     }
     for (std::int32_t k = 1; k <= s.count; ++k) {
-        const Point t = GEORADT(k, points, distancesKm, s.count);
-        const bool land = !frame.farFromMap && onLand(t);
+        const Point t = GEORADT(radial, k, points, distancesKm, s.count);
+        const bool land = !frame.farFromMap && onLand(radial, map, fixedZones, geoPoints, t);
         if (frame.farFromAreas)
             values[k - 1] = m.defaults[land ? 0 : 1];
         else
-            values[k - 1] = valueAt(m, t, land ? kLandMode : kSeaMode);
+            values[k - 1] = valueAt(radial, m, t, land ? kLandMode : kSeaMode);
     }
     // Equal neighbours are one stretch: the earlier entry gives way.
     std::int32_t n = 0;
@@ -102,42 +102,50 @@ RadialWalk walk(const ValueMap<V>& m, Point start, float distKm, float azimuthDe
 
 }  // namespace
 
-std::int32_t GEOCDVL(Point p, std::int32_t mode)
+std::int32_t GEOCDVL(const RadialState& radial, const AreaLists& lists, Point p, std::int32_t mode)
 {
-    return valueAt(coordinationMap(), p, mode);
+    return valueAt(radial, coordinationMap(lists), p, mode);
 }
 
-float GEOCSVL(Point p, std::int32_t mode)
+float GEOCSVL(const RadialState& radial, const ZoneState& zones, Point p, std::int32_t mode)
 {
-    return valueAt(zoneMap(), p, mode);
+    return valueAt(radial, zoneMap(zones), p, mode);
 }
 
-RadialWalk GEOCAC3(Point start, float distKm, float azimuthDeg, std::int32_t nmax, float* points, float* distancesKm,
-                   std::int32_t* values)
+RadialWalk GEOCAC3(RadialState& radial, CurrentMap& map, const AreaLists& lists, FixedZoneState& fixedZones,
+                   PointFileState& geoPoints, Point start, float distKm, float azimuthDeg, std::int32_t nmax,
+                   float* points, float* distancesKm, std::int32_t* values)
 {
-    return walk(coordinationMap(), start, distKm, azimuthDeg, nmax, points, distancesKm, values);
+    return walk(radial, map, fixedZones, geoPoints, coordinationMap(lists), start, distKm, azimuthDeg, nmax, points,
+                distancesKm, values);
 }
 
-RadialWalk GEOCAC2(Point start, std::int32_t distKm, std::int32_t azimuthDeg, std::int32_t nmax, float* points,
-                   std::int32_t* distancesKm, std::int32_t* values)
+RadialWalk GEOCAC2(RadialState& radial, CurrentMap& map, const AreaLists& lists, FixedZoneState& fixedZones,
+                   PointFileState& geoPoints, Point start, std::int32_t distKm, std::int32_t azimuthDeg,
+                   std::int32_t nmax, float* points, std::int32_t* distancesKm, std::int32_t* values)
 {
     std::vector<float> real(std::size_t(std::max(nmax, 0)));
-    const RadialWalk w = GEOCAC3(start, float(distKm), float(azimuthDeg), nmax, points, real.data(), values);
+    const RadialWalk w = GEOCAC3(radial, map, lists, fixedZones, geoPoints, start, float(distKm), float(azimuthDeg),
+                                 nmax, points, real.data(), values);
     if (w.err == 0)
         roundReals(real.data(), distancesKm, std::int16_t(w.n));
     return w;
 }
 
-RadialWalk GEOCOC3(Point start, float distKm, float azimuthDeg, std::int32_t nmax, float* points, float* distancesKm,
-                   float* values)
+RadialWalk GEOCOC3(RadialState& radial, CurrentMap& map, const ZoneState& zones, FixedZoneState& fixedZones,
+                   PointFileState& geoPoints, Point start, float distKm, float azimuthDeg, std::int32_t nmax,
+                   float* points, float* distancesKm, float* values)
 {
-    return walk(zoneMap(), start, distKm, azimuthDeg, nmax, points, distancesKm, values);
+    return walk(radial, map, fixedZones, geoPoints, zoneMap(zones), start, distKm, azimuthDeg, nmax, points,
+                distancesKm, values);
 }
 
-RadialWalk GEOPRZC(Point start, float distKm, float azimuthDeg, std::int32_t room, float* points, float* distancesKm,
-                   float* values)
+RadialWalk GEOPRZC(RadialState& radial, CurrentMap& map, const ZoneState& zones, FixedZoneState& fixedZones,
+                   PointFileState& geoPoints, Point start, float distKm, float azimuthDeg, std::int32_t room,
+                   float* points, float* distancesKm, float* values)
 {
-    return GEOCOC3(start, distKm, azimuthDeg, room, points, distancesKm, values);
+    return GEOCOC3(radial, map, zones, fixedZones, geoPoints, start, distKm, azimuthDeg, room, points, distancesKm,
+                   values);
 }
 
 }  // namespace geo

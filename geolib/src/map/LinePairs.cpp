@@ -1,6 +1,5 @@
-#include "LinePairs.h"
+#include "map/LinePairs.h"
 
-#include "state/LibraryState.h"
 #include "core/Utilities.h"
 
 #include <algorithm>
@@ -52,13 +51,12 @@ bool isPairLine(std::int32_t lineId)
                        [&](const LinePair& p) { return p.line1 == lineId; });
 }
 
-void GEOLNPR(std::int32_t mode, std::int32_t lineId, std::int16_t& result)
+void GEOLNPR(CurrentMap& map, std::int32_t mode, std::int32_t lineId, std::int16_t& result)
 {
     if (mode < 2) {
         result = isPairLine(lineId) ? 1 : 0;
         return;
     }
-    CurrentMap& map = libraryState().map;
     const int count = map.outlines.outlineCount;
     const bool enclaves = mode == 2;
     const int from = enclaves ? 0 : kEnclavePairs;

@@ -2,13 +2,12 @@
 
 #include "coords/CoordText.h"
 #include "core/Fatal.h"
-#include "state/LibraryState.h"
 #include "core/Utilities.h"
 #include "files/IndexFile.h"
 #include "files/PointFile.h"
+#include "geometry/Clipping.h"
 #include "geometry/LineCleanup.h"
 #include "geometry/Polylines.h"
-#include "geometry/Clipping.h"
 #include "map/CurrentMap.h"
 #include "map/MapOptions.h"
 
@@ -19,14 +18,9 @@ namespace geo {
 
 namespace {
 
-RegionState& regions()
+std::int32_t fetch(PointFileState& geoPoints, std::int32_t lineId, float* points, std::int32_t capacity)
 {
-    return libraryState().regions;
-}
-
-std::int32_t fetch(std::int32_t lineId, float* points, std::int32_t capacity)
-{
-    return readLineById(kGeoPoints, "GEOLIW", lineId, points, capacity);
+    return readLineById(geoPoints, "GEOLIW", lineId, points, capacity);
 }
 
 // The line cut to the request window unless it lies in it; 0 when no point stays in it.
@@ -39,9 +33,10 @@ std::int32_t fitToWindow(const Window& w, float* points, std::int32_t capacity, 
 }
 
 // Mode 0: the next qualifying line of the index file.
-RequestLine nextIndexLine(const LineRequest& q, LineWalk& walk, float* points, std::int32_t capacity)
+RequestLine nextIndexLine(const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+                          const LineRequest& q, LineWalk& walk, float* points, std::int32_t capacity)
 {
-    for (IndexEntry e; nextMapLine(e);) {
+    for (IndexEntry e; nextMapLine(index, e);) {
         if ((!q.countries.empty() && !contains(q.countries, e.owner)) || !windowsOverlap(entryWindow(e), q.window))
             continue;
         if (std::string_view("ICLR").find(e.kind) == std::string_view::npos) {
@@ -51,8 +46,8 @@ RequestLine nextIndexLine(const LineRequest& q, LineWalk& walk, float* points, s
                 fatalLimit("GEOLIW", "LSTLOK", kMaxHandedOutLines);
             walk.handedOut.push_back(e.id);
         }
-        std::int32_t n = fetch(e.id, points, capacity);
-        if (e.kind == 'X' && !optionOn(Option::KindXLines))
+        std::int32_t n = fetch(geoPoints, e.id, points, capacity);
+        if (e.kind == 'X' && !optionOn(frame, Option::KindXLines))
             continue;
         if (q.distanceKm > kLeastThinningKm) {
             if (n > kLineBufferPoints)
@@ -72,11 +67,11 @@ RequestLine nextIndexLine(const LineRequest& q, LineWalk& walk, float* points, s
 }
 
 // Mode 1: the next line of the fixed list that reaches the window, densified.
-RequestLine nextFixedLine(LineRequest& q, float* points, std::int32_t capacity)
+RequestLine nextFixedLine(PointFileState& geoPoints, LineRequest& q, float* points, std::int32_t capacity)
 {
     while (q.workCount < std::int16_t(q.fixedLines.size())) {
         const std::int32_t id = q.fixedLines[std::size_t(q.workCount++)];
-        std::int32_t n = fetch(id, points, capacity);
+        std::int32_t n = fetch(geoPoints, id, points, capacity);
         if (!windowsOverlap(boundingWindow(points, n), q.window) || (n = fitToWindow(q.window, points, capacity, n)) == 0)
             continue;
         densify(0, kRegionStepKm, capacity, points, n);
@@ -88,10 +83,10 @@ RequestLine nextFixedLine(LineRequest& q, float* points, std::int32_t capacity)
 
 }  // namespace
 
-void GEODWD(const Window& w, float distKm, const std::vector<std::string>& codes)
+void GEODWD(RegionState& s, IndexFileState& index, const Window& w, float distKm,
+            const std::vector<std::string>& codes)
 {
-    RegionState& s = regions();
-    openIndex();
+    openIndex(index);
     LineRequest& q = s.lineRequest;
     q = LineRequest{};
     q.window = w;
@@ -118,15 +113,16 @@ void GEODWD(const Window& w, float distKm, const std::vector<std::string>& codes
     s.lineWalk.handedOut.clear();
 }
 
-RequestLine GEOLIW(std::int16_t unitCode, float* points, std::int32_t capacity)
+RequestLine GEOLIW(RegionState& s, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+                   std::int16_t unitCode, float* points, std::int32_t capacity)
 {
-    RegionState& s = regions();
     if (!s.lineWalk.started) {
         s.lineWalk.started = true;
-        openIndex();
+        openIndex(index);
     }
-    const RequestLine r = s.lineRequest.fixedFlag == 1 ? nextFixedLine(s.lineRequest, points, capacity)
-                                                       : nextIndexLine(s.lineRequest, s.lineWalk, points, capacity);
+    const RequestLine r = s.lineRequest.fixedFlag == 1
+                              ? nextFixedLine(geoPoints, s.lineRequest, points, capacity)
+                              : nextIndexLine(frame, index, geoPoints, s.lineRequest, s.lineWalk, points, capacity);
     convertUnits(unitCode, points, std::int16_t(r.count));
     return r;
 }

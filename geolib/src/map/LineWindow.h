@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/Frame.h"
+#include "files/IndexFile.h"
+#include "files/PointFile.h"
 #include "geometry/Windows.h"
+#include "map/RegionRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +18,8 @@ namespace geo {
 /// second of arc), the thinning distance (km, its absolute value) and the country codes
 /// (blank codes become "---", repeats are dropped, "R13" first puts the fixed list in force).
 /// An 86th code is a fatal error.
-void GEODWD(const Window& w, float distKm, const std::vector<std::string>& codes);
+void GEODWD(RegionState& regions, IndexFileState& index, const Window& w, float distKm,
+            const std::vector<std::string>& codes);
 
 struct RequestLine {
     std::int32_t lineId = 0;
@@ -24,7 +29,9 @@ struct RequestLine {
 };
 
 /// GEOLIW: the next line of the request, cut to its window, in `points` (capacity points) in
-/// the unit of unitCode. A line that comes twice in the index (a border) is handed out once.
-RequestLine GEOLIW(std::int16_t unitCode, float* points, std::int32_t capacity);
+/// the unit of unitCode. A line that comes twice in the index (a border) is handed out once;
+/// lines of kind X only with option 20 of the frame set. The lines come from "GEOPNT1.BIN".
+RequestLine GEOLIW(RegionState& regions, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+                   std::int16_t unitCode, float* points, std::int32_t capacity);
 
 }  // namespace geo

@@ -1,4 +1,4 @@
-#include "MapRecords.h"
+#include "map/MapRecords.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "OutlineToWindow.h"
+#include "map/OutlineToWindow.h"
 
 #include "core/Constants.h"
+#include "geometry/Clipping.h"
 #include "geometry/Crossings.h"
 #include "geometry/PointLists.h"
 #include "geometry/Polylines.h"
 #include "geometry/Sphere.h"
-#include "geometry/Clipping.h"
 #include "map/OutlineTrim.h"
 
 #include <algorithm>

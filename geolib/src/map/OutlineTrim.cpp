@@ -1,4 +1,4 @@
-#include "OutlineTrim.h"
+#include "map/OutlineTrim.h"
 
 #include "geometry/Polylines.h"
 

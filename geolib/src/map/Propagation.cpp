@@ -1,12 +1,11 @@
-#include "Propagation.h"
+#include "map/Propagation.h"
 
 #include "core/FixedText.h"
-#include "state/LibraryState.h"
 #include "geometry/GreatCircle.h"
+#include "geometry/PointInPolygon.h"
 #include "map/LandSea.h"
 #include "map/MapOptions.h"
 #include "map/MapRecords.h"
-#include "geometry/PointInPolygon.h"
 #include "map/SymbolAtPoint.h"
 #include "zones/FixedZones.h"
 
@@ -80,11 +79,6 @@ std::span<const Label> codeLabels(std::int16_t kind)
     }
 }
 
-const ZoneList& zoneList()
-{
-    return libraryState().zones.list;
-}
-
 // Zones other than kind 6 are looked up only from 50 degrees west to 170 degrees east.
 constexpr float kZonesWest = -0.8726647f;
 constexpr float kZonesEast = 2.96706f;
@@ -93,11 +87,11 @@ constexpr std::int16_t kRegionalKind = 6;
 constexpr float kRegionThreeEast = 1.3962636f;
 constexpr float kLandValue = 1.0f, kSeaValue = 1.5f;
 
-float regionalValue(Point p, const std::string& country)
+float regionalValue(const ZoneList& z, FixedZoneState& fixedZones, PointFileState& geoPoints, Point p,
+                    const std::string& country)
 {
-    const ZoneList& z = zoneList();
     const bool inCountry = !isBlank(country);
-    const std::int32_t region = GEORGN(p);
+    const std::int32_t region = GEORGN(fixedZones, geoPoints, p);
     float value = kNoZoneValue;
     bool held = false;
     if (region != 2 && !(region == 3 && p.lon > kRegionThreeEast)) {
@@ -113,12 +107,11 @@ float regionalValue(Point p, const std::string& country)
     return value;
 }
 
-float valueAt(Point p)
+float valueAt(const ZoneList& z, CurrentMap& map, FixedZoneState& fixedZones, PointFileState& geoPoints, Point p)
 {
-    const ZoneList& z = zoneList();
-    const std::string country = GEOPLC2(p);
+    const std::string country = GEOPLC2(map, p);
     if (z.zoneKind == kRegionalKind)
-        return regionalValue(p, country);
+        return regionalValue(z, fixedZones, geoPoints, p, country);
     if (p.lon < kZonesWest || p.lon > kZonesEast)
         return kNoZoneValue;
     for (std::size_t k = 0; k < std::size_t(z.zoneCount); ++k) {
@@ -132,6 +125,12 @@ float valueAt(Point p)
 // the stretches come, so no path is too long for them.
 class PathWalk {
 public:
+    PathWalk(RadialState& radial, CurrentMap& map, const ZoneState& zones, FixedZoneState& fixedZones,
+             PointFileState& geoPoints)
+        : m_radial(radial), m_map(map), m_zones(zones), m_fixedZones(fixedZones), m_geoPoints(geoPoints)
+    {
+    }
+
     void add(Point a, float distKm, float azimuthDeg)
     {
         std::int32_t room = kWalkRoom;
@@ -139,7 +138,8 @@ public:
             m_points.resize(2 * std::size_t(room));
             m_ends.resize(std::size_t(room));
             m_values.resize(std::size_t(room));
-            const RadialWalk w = GEOPRZC(a, distKm, azimuthDeg, room, m_points.data(), m_ends.data(), m_values.data());
+            const RadialWalk w = GEOPRZC(m_radial, m_map, m_zones, m_fixedZones, m_geoPoints, a, distKm, azimuthDeg,
+                                         room, m_points.data(), m_ends.data(), m_values.data());
             if (w.err == 0) {
                 for (std::size_t k = 0; k < std::size_t(w.n); ++k)
                     m_stretches.push_back({m_ends[k] - (k == 0 ? 0.0f : m_ends[k - 1]), m_values[k]});
@@ -157,24 +157,31 @@ public:
 
 private:
     static constexpr std::int32_t kWalkRoom = 100;
+    RadialState& m_radial;
+    CurrentMap& m_map;
+    const ZoneState& m_zones;
+    FixedZoneState& m_fixedZones;
+    PointFileState& m_geoPoints;
     std::vector<float> m_points, m_ends, m_values;
     std::vector<Stretch> m_stretches;
 };
 
 // The zone list for the window of the sub-path's ends.
-void zoneListFor(Point a, Point b)
+void zoneListFor(ZoneState& zones, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                 PointFileState& geoPoints, PointFileState& geoPoints2, Point a, Point b)
 {
     float w[4];
     const float ends[4] = {a.lon, a.lat, b.lon, b.lat};
     storeWindow(w, boundingWindow(ends, 2));
-    GEOPRM(std::int32_t(MapKind::Window), w, 0);
+    GEOPRM(zones, map, frame, index, geoPoints, geoPoints2, std::int32_t(MapKind::Window), w, 0);
 }
 
 // Builds the zone list around the sub-path from a towards b, halving the sub-path while the
 // map or the list overflows. A sub-path of 1 km or less is built with overflows reported, so
 // one that still overflows ends the process with the overflow's report. Returns the end of the
 // sub-path.
-Point zoneListAlong(Point a, Point b, DistanceAzimuth& da)
+Point zoneListAlong(ZoneState& zones, CurrentMap& map, FrameState& frame, IndexFileState& index,
+                    PointFileState& geoPoints, PointFileState& geoPoints2, Point a, Point b, DistanceAzimuth& da)
 {
     constexpr float kShortestHalvedKm = 1.0f;
     constexpr std::int32_t kQuietOverflow = std::int32_t(Option::QuietOverflow);
@@ -182,15 +189,15 @@ Point zoneListAlong(Point a, Point b, DistanceAzimuth& da)
         da = distanceAzimuth(a, b);
         if (da.distanceKm <= kShortestHalvedKm) {
             std::int32_t quiet = 0, loud = 0;
-            GEOSET(-kQuietOverflow, quiet);
-            GEOSET(kQuietOverflow, loud);
-            zoneListFor(a, b);
-            GEOSET(kQuietOverflow, quiet);
+            GEOSET(frame, map, index, geoPoints, -kQuietOverflow, quiet);
+            GEOSET(frame, map, index, geoPoints, kQuietOverflow, loud);
+            zoneListFor(zones, map, frame, index, geoPoints, geoPoints2, a, b);
+            GEOSET(frame, map, index, geoPoints, kQuietOverflow, quiet);
             return b;
         }
-        zoneListFor(a, b);
+        zoneListFor(zones, map, frame, index, geoPoints, geoPoints2, a, b);
         std::int32_t pending = 0;
-        GEOVA1(4, pending);
+        GEOVA1(map, 4, pending);
         if (pending == 0)
             return b;
         b = destination(a, da.distanceKm * 0.5f, da.azimuthDeg);
@@ -214,45 +221,51 @@ std::string classCode(std::int16_t kind, std::int32_t cls)
     return "  ";
 }
 
-void GEOPRM(std::int32_t kind, const float* place, std::int32_t dist)
+void GEOPRM(ZoneState& zones, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+            PointFileState& geoPoints, PointFileState& geoPoints2, std::int32_t kind, const float* place,
+            std::int32_t dist)
 {
-    if (!zoneKindSelected())
-        (void)GEOPRMS(0);
-    buildZoneList("GEOPRM", kind, place, dist);
+    if (!zoneKindSelected(zones))
+        (void)GEOPRMS(zones, map, geoPoints2, 0);
+    buildZoneList(zones, map, frame, index, geoPoints, geoPoints2, "GEOPRM", kind, place, dist);
 }
 
-std::string GEOPRP2(Point p)
+std::string GEOPRP2(const ZoneState& zones, CurrentMap& map, FixedZoneState& fixedZones, PointFileState& geoPoints,
+                    Point p)
 {
-    const float value = valueAt(p);
-    return value == kNoZoneValue ? "  " : classCode(zoneList().zoneKind, zoneClass(value));
+    const float value = valueAt(zones.list, map, fixedZones, geoPoints, p);
+    return value == kNoZoneValue ? "  " : classCode(zones.list.zoneKind, zoneClass(value));
 }
 
-std::string GEOPRP(Point p)
+std::string GEOPRP(ZoneState& zones, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                   PointFileState& geoPoints, PointFileState& geoPoints2, FixedZoneState& fixedZones, Point p)
 {
     const float place[2] = {p.lon, p.lat};
-    GEOPRM(std::int32_t(MapKind::Circle), place, 0);
-    return GEOPRP2(p);
+    GEOPRM(zones, map, frame, index, geoPoints, geoPoints2, std::int32_t(MapKind::Circle), place, 0);
+    return GEOPRP2(zones, map, fixedZones, geoPoints, p);
 }
 
-PathSplit GEOPRCP(Point p1, Point p2)
+PathSplit GEOPRCP(ZoneState& zones, CurrentMap& map, FrameState& frame, IndexFileState& index,
+                  PointFileState& geoPoints, PointFileState& geoPoints2, FixedZoneState& fixedZones,
+                  RadialState& radial, Point p1, Point p2)
 {
     PathSplit r;
-    if (isBlank(GEOPRP(p1))) {
+    if (isBlank(GEOPRP(zones, map, frame, index, geoPoints, geoPoints2, fixedZones, p1))) {
         r.flag = 1;
         return r;
     }
-    if (isBlank(GEOPRP(p2))) {
+    if (isBlank(GEOPRP(zones, map, frame, index, geoPoints, geoPoints2, fixedZones, p2))) {
         r.flag = 2;
         return r;
     }
     r.distKm = distanceAzimuth(p1, p2).distanceKm;
     if (r.distKm == 0)
         return r;
-    PathWalk walk;
+    PathWalk walk(radial, map, zones, fixedZones, geoPoints);
     Point a = p1;
     for (;;) {
         DistanceAzimuth da{};
-        const Point b = zoneListAlong(a, p2, da);
+        const Point b = zoneListAlong(zones, map, frame, index, geoPoints, geoPoints2, a, p2, da);
         walk.add(a, da.distanceKm, da.azimuthDeg);
         a = b;
         if (b.lon == p2.lon && b.lat == p2.lat)
@@ -260,7 +273,7 @@ PathSplit GEOPRCP(Point p1, Point p2)
     }
     if (walk.stretches().empty())
         return r;
-    const std::span<const Label> labels = pathLabels(zoneList().zoneKind);
+    const std::span<const Label> labels = pathLabels(zones.list.zoneKind);
     r.labelCount = std::int32_t(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i)
         r.labels[i] = std::string(labels[i].code);

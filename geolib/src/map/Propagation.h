@@ -1,8 +1,14 @@
 #pragma once
 
+#include "core/Frame.h"
+#include "files/IndexFile.h"
+#include "files/PointFile.h"
 #include "geometry/Sphere.h"
 #include "geometry/Windows.h"
+#include "map/MapRecords.h"
+#include "map/Radial.h"
 #include "map/ZoneLists.h"
+#include "zones/ZoneTables.h"
 
 #include <array>
 #include <cstdint>
@@ -23,12 +29,17 @@ std::string classCode(std::int16_t kind, std::int32_t cls);
 
 /// GEOPRM: the current map for the request (1 circle, 2 window; as GEOMAP), then the zone list
 /// of the selected kind, kind 5 when none is selected.
-void GEOPRM(std::int32_t kind, const float* place, std::int32_t dist);
+void GEOPRM(ZoneState& zones, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+            PointFileState& geoPoints, PointFileState& geoPoints2, std::int32_t kind, const float* place,
+            std::int32_t dist);
 
-/// GEOPRP2: the propagation code at the point from the zone list as built; blanks for none.
-std::string GEOPRP2(Point p);
+/// GEOPRP2: the propagation code at the point from the zone list as built; blanks for none. The
+/// country there is the current map's; kind 6 asks the region table too.
+std::string GEOPRP2(const ZoneState& zones, CurrentMap& map, FixedZoneState& fixedZones, PointFileState& geoPoints,
+                    Point p);
 /// GEOPRP: GEOPRM with a circle of radius 0 at the point, then GEOPRP2.
-std::string GEOPRP(Point p);
+std::string GEOPRP(ZoneState& zones, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                   PointFileState& geoPoints, PointFileState& geoPoints2, FixedZoneState& fixedZones, Point p);
 
 struct PathSplit {
     float distKm = 0;
@@ -41,7 +52,10 @@ struct PathSplit {
 
 /// GEOPRCP: the great-circle path from p1 to p2 split into the lengths (km) and fractions that
 /// run through each code of the selected kind. Leaves the zone list built around the last
-/// sub-path.
-PathSplit GEOPRCP(Point p1, Point p2);
+/// sub-path; a sub-path of 1 km or less is built with overflows reported, the frame's option
+/// set back afterwards.
+PathSplit GEOPRCP(ZoneState& zones, CurrentMap& map, FrameState& frame, IndexFileState& index,
+                  PointFileState& geoPoints, PointFileState& geoPoints2, FixedZoneState& fixedZones,
+                  RadialState& radial, Point p1, Point p2);
 
 }  // namespace geo

@@ -1,9 +1,8 @@
-#include "Radial.h"
+#include "map/Radial.h"
 
-#include "state/LibraryState.h"
 #include "geometry/Crossings.h"
-#include "geometry/Sphere.h"
 #include "geometry/PointInPolygon.h"
+#include "geometry/Sphere.h"
 #include "map/SymbolAtPoint.h"
 
 #include <algorithm>
@@ -12,11 +11,6 @@
 
 namespace geo {
 namespace {
-
-RadialState& radial()
-{
-    return libraryState().radial;
-}
 
 double crossingDistance(double lon1, double lat1, double lon2, double lat2)
 {
@@ -61,10 +55,8 @@ std::pair<std::int32_t, std::int32_t> rayPartNear(const Ray& ray, const Window& 
     return {std::max(first - 1, 1), std::min(last + 1, std::int32_t(m))};
 }
 
-OutlineSet storeOutlines(AreaStore store)
+OutlineSet listOutlines(const AreaLists& a, AreaStore store)
 {
-    LibraryState& s = libraryState();
-    AreaLists& a = s.areaLists;
     auto listed = [&a](AreaListOwner owner, const AreaList& l) -> OutlineSet {
         if (a.areaListOwner != owner)
             return {};
@@ -81,7 +73,12 @@ OutlineSet storeOutlines(AreaStore store)
     case AreaStore::Zones:
     case AreaStore::Count: break;
     }
-    const ZoneList& z = s.zones.list;
+    return {};
+}
+
+OutlineSet zoneOutlines(const ZoneState& zones)
+{
+    const ZoneList& z = zones.list;
     return {z.zoneCount, [&z](std::int32_t i) {
                 const auto k = std::size_t(i - 1);
                 return StoreOutline{z.zoneWindow[k], z.zonePoints.data() + 2 * (z.zoneFirst[k] - 1),
@@ -89,14 +86,20 @@ OutlineSet storeOutlines(AreaStore store)
             }};
 }
 
-std::vector<char>& crossingMarks(AreaStore store)
+OutlineSet storeOutlines(const AreaLists& lists, const ZoneState& zones, AreaStore store)
 {
-    return radial().crossingMarks[std::size_t(store)];
+    const bool listed = store == AreaStore::Allotments || store == AreaStore::Local || store == AreaStore::Coordination;
+    return listed ? listOutlines(lists, store) : zoneOutlines(zones);
 }
 
-bool passedOver(AreaStore store, std::int32_t area)
+std::vector<char>& crossingMarks(RadialState& radial, AreaStore store)
 {
-    const std::vector<char>& marks = crossingMarks(store);
+    return radial.crossingMarks[std::size_t(store)];
+}
+
+bool passedOver(const RadialState& radial, AreaStore store, std::int32_t area)
+{
+    const std::vector<char>& marks = radial.crossingMarks[std::size_t(store)];
     return area < 1 || std::size_t(area) > marks.size() || marks[std::size_t(area - 1)] == '-';
 }
 
@@ -105,9 +108,9 @@ bool outlineHolds(const StoreOutline& o, Point p)
     return GEOPIA(p, o.window, o.points, o.n);
 }
 
-RadialPass GEORADX(Point start, float distKm, float azimuthDeg, std::int32_t mode, float* points, std::int32_t room)
+RadialPass GEORADX(RadialState& r, const CurrentMap& map, Point start, float distKm, float azimuthDeg,
+                   std::int32_t mode, float* points, std::int32_t room)
 {
-    RadialState& r = radial();
     r.ray.build(start, distKm, azimuthDeg);
     r.start = start;
     r.stretch = 0;
@@ -115,7 +118,6 @@ RadialPass GEORADX(Point start, float distKm, float azimuthDeg, std::int32_t mod
     r.crossing = 0;
     RadialPass pass;
 
-    CurrentMap& map = libraryState().map;
     const OutlineRecord& o = map.outlines;
     auto& marks = r.searchMarks;
     for (std::int32_t k = 0; k < o.outlineCount; ++k) {
@@ -178,9 +180,9 @@ RadialPass GEORADX(Point start, float distKm, float azimuthDeg, std::int32_t mod
     return pass;
 }
 
-RadialPass GEORADA(const OutlineSet& set, std::vector<char>& marks, std::int32_t only, float* points, std::int32_t room)
+RadialPass GEORADA(const RadialState& r, const OutlineSet& set, std::vector<char>& marks, std::int32_t only,
+                   float* points, std::int32_t room)
 {
-    const RadialState& r = radial();
     marks.resize(std::size_t(std::max(set.count, 0)), '-');
     RadialPass pass;
     const std::int32_t from = only == 0 ? 1 : only, to = only == 0 ? set.count : std::min(only, set.count);
@@ -220,20 +222,19 @@ RadialPass GEORADA(const OutlineSet& set, std::vector<char>& marks, std::int32_t
     return pass;
 }
 
-RadialPass GEORADA(AreaStore store, std::int32_t only, float* points, std::int32_t room)
+RadialPass GEORADA(RadialState& radial, const AreaLists& lists, const ZoneState& zones, AreaStore store,
+                   std::int32_t only, float* points, std::int32_t room)
 {
-    return GEORADA(storeOutlines(store), crossingMarks(store), only, points, room);
+    return GEORADA(radial, storeOutlines(lists, zones, store), crossingMarks(radial, store), only, points, room);
 }
 
-Point GEORADE()
+Point GEORADE(const RadialState& r)
 {
-    const RadialState& r = radial();
     return pointOf(r.ray.points.data(), r.ray.n - 1);
 }
 
-std::int32_t GEORADS(float* points, float* distancesKm, std::int32_t n)
+std::int32_t GEORADS(const RadialState& r, float* points, float* distancesKm, std::int32_t n)
 {
-    const RadialState& r = radial();
     struct Stop {
         float distanceKm;
         Point at;
@@ -259,9 +260,8 @@ std::int32_t GEORADS(float* points, float* distancesKm, std::int32_t n)
     return std::int32_t(kept.size());
 }
 
-Point GEORADT(std::int32_t k, const float* points, const float* distancesKm, std::int32_t n)
+Point GEORADT(RadialState& r, std::int32_t k, const float* points, const float* distancesKm, std::int32_t n)
 {
-    RadialState& r = radial();
     r.stretch = k;
     if (k < 1 || k > n)
         return r.start;
@@ -307,14 +307,13 @@ Point GEORADT(std::int32_t k, const float* points, const float* distancesKm, std
     return {float(lon), float(double(a.lat) + f * (double(b.lat) - double(a.lat)))};
 }
 
-std::string GEOCTPT(Point p, std::int32_t mode)
+std::string GEOCTPT(RadialState& r, CurrentMap& map, Point p, std::int32_t mode)
 {
     if (p.lat > kNoSymbolLat)
         return "   ";
     if (p.lat < kAntarcticLat)
         return std::string(mode == 1 ? kAnyLand : "ATA");
-    RadialState& r = radial();
-    OutlineRecord& o = libraryState().map.outlines;
+    OutlineRecord& o = map.outlines;
     auto& memory = r.stretchArea[std::size_t(std::clamp(r.stretch, 1, kStretchMemory) - 1)];
     const auto seq = o.outlineSeq.begin(), seqEnd = seq + o.outlineCount;
     if (const auto at = std::find(seq, seqEnd, memory); at != seqEnd)
@@ -340,17 +339,18 @@ std::string GEOCTPT(Point p, std::int32_t mode)
     return "   ";
 }
 
-RadialFrame radialStretches(Point start, float distKm, float azimuthDeg, std::int32_t mode, bool areasAlways,
+RadialFrame radialStretches(RadialState& radial, const CurrentMap& map, Point start, float distKm, float azimuthDeg,
+                            std::int32_t mode, bool areasAlways,
                             const std::function<RadialPass(float* points, std::int32_t room)>& areas, Stretches& s)
 {
     RadialFrame frame;
-    const RadialPass map = GEORADX(start, distKm, azimuthDeg, mode, s.points, s.capacity);
-    frame.farFromMap = map.far;
-    s.count = map.count;
-    s.err = map.err;
+    const RadialPass borders = GEORADX(radial, map, start, distKm, azimuthDeg, mode, s.points, s.capacity);
+    frame.farFromMap = borders.far;
+    s.count = borders.count;
+    s.err = borders.err;
     if (s.err != 0)
         return frame;
-    if ((!map.far || areasAlways) && areas) {
+    if ((!borders.far || areasAlways) && areas) {
         const RadialPass a = areas(s.points + 2 * s.count, s.capacity - s.count);
         frame.farFromAreas = a.far;
         s.count += a.count;
@@ -362,13 +362,13 @@ RadialFrame radialStretches(Point start, float distKm, float azimuthDeg, std::in
         s.err = 1;
         return frame;
     }
-    setPoint(s.points, s.count, GEORADE());
+    setPoint(s.points, s.count, GEORADE(radial));
     ++s.count;
     if (frame.farFromMap && frame.farFromAreas) {
         s.distancesKm[s.count - 1] = distKm;
         return frame;
     }
-    s.count = GEORADS(s.points, s.distancesKm, s.count);
+    s.count = GEORADS(radial, s.points, s.distancesKm, s.count);
     frame.ready = true;
     return frame;
 }

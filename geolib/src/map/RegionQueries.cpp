@@ -2,15 +2,14 @@
 
 #include "coords/CoordText.h"
 #include "core/Fatal.h"
-#include "state/LibraryState.h"
 #include "core/Utilities.h"
 #include "files/IndexFile.h"
 #include "files/PointFile.h"
 #include "geometry/Crossings.h"
+#include "geometry/PointInPolygon.h"
 #include "geometry/SatelliteFigures.h"
 #include "map/AreaLists.h"
 #include "map/CurrentMap.h"
-#include "geometry/PointInPolygon.h"
 #include "map/RegionRecords.h"
 #include "map/SymbolAtPoint.h"
 
@@ -21,7 +20,7 @@ namespace geo {
 namespace {
 
 // Fetches the outline `lineId` and copies what fits into the caller's points.
-AreaOutline copyOutline(const PointFormat& format, std::string_view routine, std::int32_t lineId,
+AreaOutline copyOutline(PointFileState& file, std::string_view routine, std::int32_t lineId,
                         std::int16_t unitCode, float* points, std::int32_t capacity)
 {
     AreaOutline r;
@@ -29,7 +28,7 @@ AreaOutline copyOutline(const PointFormat& format, std::string_view routine, std
     if (lineId == 0)
         return r;
     std::vector<float> work(2 * std::size_t(kLineBufferPoints));
-    const std::int32_t n = readLineById(format, routine, lineId, work.data(), kLineBufferPoints);
+    const std::int32_t n = readLineById(file, routine, lineId, work.data(), kLineBufferPoints);
     const std::int32_t room = points ? std::max(capacity, 0) : 0;
     r.count = std::min(n, room);
     r.leftOut = n - r.count;
@@ -40,13 +39,13 @@ AreaOutline copyOutline(const PointFormat& format, std::string_view routine, std
 
 // True when the entry's line lies (partly) in the polygon: one of its stored ends, its middle
 // point, or a crossing with the polygon's edges.
-bool lineInPolygon(const IndexEntry& e, const float* polygon, std::int32_t n, const Window& pw,
-                   std::vector<float>& work)
+bool lineInPolygon(PointFileState& geoPoints, const IndexEntry& e, const float* polygon, std::int32_t n,
+                   const Window& pw, std::vector<float>& work)
 {
     for (const Point p : entryEnds(e))
         if (GEOPIA(p, pw, polygon, n))
             return true;
-    const std::int32_t count = readLineById(kGeoPoints, "GEOCIA", e.id, work.data(), kLineBufferPoints);
+    const std::int32_t count = readLineById(geoPoints, "GEOCIA", e.id, work.data(), kLineBufferPoints);
     if (GEOPIA(pointOf(work.data(), std::max(1, count / 2) - 1), pw, polygon, n))
         return true;
     if (n < 2 || count < 2)
@@ -70,15 +69,15 @@ void addCode(CountryList& r, std::int32_t capacity, const std::string& code)
 }
 
 // The windows of the region lines, read once.
-const std::vector<Window>& regionLineWindows()
+const std::vector<Window>& regionLineWindows(RegionState& regions, PointFileState& geoPoints)
 {
-    std::vector<Window>& windows = libraryState().regions.regionLineWindows;
+    std::vector<Window>& windows = regions.regionLineWindows;
     if (!windows.empty())
         return windows;
     std::vector<float> work(2 * std::size_t(kLineBufferPoints));
     for (const RegionGroup& g : regionGroups())
         for (const RegionLine& l : g.lines) {
-            const std::int32_t n = readLineById(kGeoPoints, "GEOCWI", l.id, work.data(), kLineBufferPoints);
+            const std::int32_t n = readLineById(geoPoints, "GEOCWI", l.id, work.data(), kLineBufferPoints);
             windows.push_back(boundingWindow(work.data(), n));
         }
     return windows;
@@ -91,30 +90,32 @@ void addCorners(std::vector<float>& points, const Window& w)
 
 }  // namespace
 
-AreaOutline GEOAAL(std::int16_t unitCode, std::string_view symbol, float* points, std::int32_t capacity)
+AreaOutline GEOAAL(AreaLists& lists, IndexFileState& index, PointFileState& geoPoints, std::int16_t unitCode,
+                   std::string_view symbol, float* points, std::int32_t capacity)
 {
-    GEOAAIN();
+    GEOAAIN(lists, index);
     // The symbol's area in the allotment index (the look-up of GEOALL2).
-    const AreaIndex& x = libraryState().areaLists.allotmentIndex;
+    const AreaIndex& x = lists.allotmentIndex;
     const AreaLookup a = findArea("GEOALL2", symbol, x.tableSymbol, x.tableAreaId, x.areaId);
-    return copyOutline(kGeoPoints, "GEOAAL", a.lineId, unitCode, points, capacity);
+    return copyOutline(geoPoints, "GEOAAL", a.lineId, unitCode, points, capacity);
 }
 
-AreaOutline LCLGAL(std::int16_t unitCode, std::string_view symbol, float* points, std::int32_t capacity)
+AreaOutline LCLGAL(LocalAreaIndex& localIndex, PointFileState& localPoints, std::int16_t unitCode,
+                   std::string_view symbol, float* points, std::int32_t capacity)
 {
-    loadLocalIndex();
-    return copyOutline(kLocalPoints, "LCLGAL", findLocalArea(symbol).lineId, unitCode, points, capacity);
+    loadLocalIndex(localIndex);
+    return copyOutline(localPoints, "LCLGAL", findLocalArea(localIndex, symbol).lineId, unitCode, points, capacity);
 }
 
-CountriesInWindow GEOACW(const Window& w, std::int32_t capacity)
+CountriesInWindow GEOACW(IndexFileState& index, PointFileState& geoPoints, const Window& w, std::int32_t capacity)
 {
     CountriesInWindow r;
     std::vector<float> work(2 * std::size_t(kLineBufferPoints));
-    openIndex();
-    for (IndexEntry e; nextMapLine(e);) {
+    openIndex(index);
+    for (IndexEntry e; nextMapLine(index, e);) {
         if (!windowsOverlap(entryWindow(e), w) || contains(r.codes, e.owner))
             continue;
-        const MapLine line = GEOMLIN(e.owner, w, work.data(), kLineBufferPoints, e.id);
+        const MapLine line = GEOMLIN(geoPoints, e.owner, w, work.data(), kLineBufferPoints, e.id);
         if (!line.found)
             fatalMissingLine("GEOACW", e.id);
         if (line.status == 0)
@@ -127,7 +128,8 @@ CountriesInWindow GEOACW(const Window& w, std::int32_t capacity)
     return r;
 }
 
-CountryList GEOCIA(const float* points, std::int32_t n, const std::vector<std::string>& leaveOut,
+CountryList GEOCIA(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+                   const float* points, std::int32_t n, const std::vector<std::string>& leaveOut,
                    std::int32_t capacity)
 {
     CountryList r;
@@ -140,19 +142,19 @@ CountryList GEOCIA(const float* points, std::int32_t n, const std::vector<std::s
     const Window pw = boundingWindow(points, n);
     std::vector<float> work(2 * std::size_t(kLineBufferPoints));
     bool found = false;
-    openIndex();
-    for (IndexEntry e; nextMapLine(e);) {
+    openIndex(index);
+    for (IndexEntry e; nextMapLine(index, e);) {
         if (!windowsOverlap(entryWindow(e), pw) || contains(r.codes, e.owner))
             continue;
         const bool left = contains(leaveOut, e.owner);
-        if ((left && found) || !lineInPolygon(e, points, n, pw, work))
+        if ((left && found) || !lineInPolygon(geoPoints, e, points, n, pw, work))
             continue;
         found = true;
         if (!left)
             addCode(r, capacity, e.owner);
     }
     if (!found) {
-        const std::string here = GEOPLC(pointOf(points, 0));
+        const std::string here = GEOPLC(map, frame, index, geoPoints, pointOf(points, 0));
         if (here != "   " && !contains(leaveOut, here))
             addCode(r, capacity, here);
     }
@@ -160,7 +162,8 @@ CountryList GEOCIA(const float* points, std::int32_t n, const std::vector<std::s
     return r;
 }
 
-CountryList GEOCIEL(const BeamArgs& b, std::int32_t capacity)
+CountryList GEOCIEL(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+                    const BeamArgs& b, std::int32_t capacity)
 {
     constexpr std::int32_t n = kRegionFigurePoints;
     std::vector<float> points(2 * n);
@@ -168,18 +171,20 @@ CountryList GEOCIEL(const BeamArgs& b, std::int32_t capacity)
     const BeamResult f = beamFootprint(satelliteRadii(b.earthKm, b.orbitKm), b.satLon,
                                        {b.boreLon, b.boreLat, b.majorDeg, b.minorDeg, b.orientationDeg}, n,
                                        points.data(), flags.data());
-    return GEOCIA(points.data(), f.count, {}, capacity);
+    return GEOCIA(map, frame, index, geoPoints, points.data(), f.count, {}, capacity);
 }
 
-CountryList GEOEEL(float satLon, float elevationDeg, std::int32_t capacity)
+CountryList GEOEEL(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+                   float satLon, float elevationDeg, std::int32_t capacity)
 {
     constexpr std::int32_t n = kRegionFigurePoints;
     std::vector<float> points(2 * n);
     const std::int32_t count = elevationContour(satelliteRadii(0, 0), satLon, elevationDeg, n, points.data());
-    return GEOCIA(points.data(), count, {}, capacity);
+    return GEOCIA(map, frame, index, geoPoints, points.data(), count, {}, capacity);
 }
 
-Window GEOCWI(const std::vector<std::string>& codes)
+Window GEOCWI(RegionState& regions, IndexFileState& index, PointFileState& geoPoints,
+              const std::vector<std::string>& codes)
 {
     Window w{-kPi, -kHalfPi, kPi, kHalfPi};
     if (codes.empty())
@@ -194,7 +199,7 @@ Window GEOCWI(const std::vector<std::string>& codes)
 
     std::vector<float> work;
     if (region != 0) {
-        const std::vector<Window>& windows = regionLineWindows();
+        const std::vector<Window>& windows = regionLineWindows(regions, geoPoints);
         std::size_t k = 0;
         for (const RegionGroup& g : regionGroups())
             for (std::size_t i = 0; i < g.lines.size(); ++i, ++k)
@@ -202,8 +207,8 @@ Window GEOCWI(const std::vector<std::string>& codes)
                     addCorners(work, windows[k]);
     }
     if (region == 0 || codes.size() > 1) {
-        openIndex();
-        for (IndexEntry e; nextMapLine(e);) {
+        openIndex(index);
+        for (IndexEntry e; nextMapLine(index, e);) {
             if (!contains(codes, e.owner))
                 continue;
             if (std::int32_t(work.size() / 2) > kLineBufferPoints - 3) {

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "core/Frame.h"
+#include "files/IndexFile.h"
+#include "files/PointFile.h"
 #include "geometry/Windows.h"
+#include "map/AreaLists.h"
+#include "map/MapRecords.h"
+#include "map/RegionRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -8,7 +14,8 @@
 #include <vector>
 
 // Questions about a region rather than a point: an area's outline by its symbol, and the
-// countries whose lines lie in a window, a polygon, a beam or a satellite's view.
+// countries whose lines lie in a window, a polygon, a beam or a satellite's view. Countries'
+// lines come from the index file and "GEOPNT1.BIN" (`geoPoints`).
 namespace geo {
 
 struct AreaOutline {
@@ -20,9 +27,11 @@ struct AreaOutline {
 /// GEOAAL: the outline of the area of a 6-character symbol from the global files, at most
 /// capacity points written to `points` in the unit of unitCode (1 radians, 2 degrees, 3 arc
 /// seconds). An unknown symbol gives line id 0; a line missing from the point file is fatal.
-AreaOutline GEOAAL(std::int16_t unitCode, std::string_view symbol, float* points, std::int32_t capacity);
+AreaOutline GEOAAL(AreaLists& lists, IndexFileState& index, PointFileState& geoPoints, std::int16_t unitCode,
+                   std::string_view symbol, float* points, std::int32_t capacity);
 /// LCLGAL: the same for a 12-character symbol over the local files.
-AreaOutline LCLGAL(std::int16_t unitCode, std::string_view symbol, float* points, std::int32_t capacity);
+AreaOutline LCLGAL(LocalAreaIndex& localIndex, PointFileState& localPoints, std::int16_t unitCode,
+                   std::string_view symbol, float* points, std::int32_t capacity);
 
 struct CountriesInWindow {
     std::vector<std::string> codes;  // 3 characters each, in index-file order
@@ -30,7 +39,7 @@ struct CountriesInWindow {
 };
 
 /// GEOACW: the countries with a line that keeps points in the window, at most capacity of them.
-CountriesInWindow GEOACW(const Window& w, std::int32_t capacity);
+CountriesInWindow GEOACW(IndexFileState& index, PointFileState& geoPoints, const Window& w, std::int32_t capacity);
 
 struct CountryList {
     std::vector<std::string> codes;  // sorted ascending
@@ -38,9 +47,10 @@ struct CountryList {
 };
 
 /// GEOCIA: the countries with a line in the polygon of n points, leaving out the codes of
-/// `leaveOut`; when none has one, the country at the polygon's first point. At most capacity
-/// codes, the last place taken by each code beyond it. No polygon point gives no code.
-CountryList GEOCIA(const float* points, std::int32_t n, const std::vector<std::string>& leaveOut,
+/// `leaveOut`; when none has one, the country at the polygon's first point (GEOPLC). At most
+/// capacity codes, the last place taken by each code beyond it. No polygon point gives no code.
+CountryList GEOCIA(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+                   const float* points, std::int32_t n, const std::vector<std::string>& leaveOut,
                    std::int32_t capacity);
 
 struct BeamArgs {
@@ -48,13 +58,17 @@ struct BeamArgs {
 };
 
 /// GEOCIEL: GEOCIA over the footprint of the beam (300 points); none when there is no footprint.
-CountryList GEOCIEL(const BeamArgs& beam, std::int32_t capacity);
+CountryList GEOCIEL(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+                    const BeamArgs& beam, std::int32_t capacity);
 /// GEOEEL: GEOCIA over the contour where the satellite at satLon (radians) is seen at the
 /// elevation (degrees) or higher.
-CountryList GEOEEL(float satLon, float elevationDeg, std::int32_t capacity);
+CountryList GEOEEL(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints,
+                   float satLon, float elevationDeg, std::int32_t capacity);
 
 /// GEOCWI: the window around the lines of the countries and of at most one region among the
-/// codes; the whole world for no code. Two region codes are a fatal error.
-Window GEOCWI(const std::vector<std::string>& codes);
+/// codes; the whole world for no code. Two region codes are a fatal error. The windows of the
+/// region lines are kept in `regions` once made.
+Window GEOCWI(RegionState& regions, IndexFileState& index, PointFileState& geoPoints,
+              const std::vector<std::string>& codes);
 
 }  // namespace geo

@@ -1,8 +1,7 @@
-#include "SymbolAtPoint.h"
+#include "map/SymbolAtPoint.h"
 
-#include "state/LibraryState.h"
-#include "map/CurrentMap.h"
 #include "geometry/PointInPolygon.h"
+#include "map/CurrentMap.h"
 
 #include <cmath>
 
@@ -14,7 +13,7 @@ bool outlineHoldsPoint(const OutlineRecord& o, std::size_t k, Point p)
     return GEOPIA(p, o.outlineWindow[k], first, o.outlineLast[k] - o.outlineFirst[k] + 1);
 }
 
-std::string GEOPLC2(Point p)
+std::string GEOPLC2(CurrentMap& map, Point p)
 {
     if (!std::isfinite(p.lon) || !std::isfinite(p.lat))
         return "   ";  // no place, so in no country
@@ -22,7 +21,7 @@ std::string GEOPLC2(Point p)
         return "   ";
     if (p.lat < kAntarcticLat)
         return "ATA";
-    OutlineRecord& o = libraryState().map.outlines;
+    OutlineRecord& o = map.outlines;
     std::string symbol = "   ";
     for (std::int32_t position = 1; position <= o.outlineCount; ++position) {
         const auto k = std::size_t(o.outlineSeq[std::size_t(position - 1)] - 1);
@@ -41,10 +40,10 @@ std::string GEOPLC2(Point p)
     return symbol;
 }
 
-std::string GEOPLC(Point p)
+std::string GEOPLC(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints, Point p)
 {
-    GEOINM(p, 0);
-    return GEOPLC2(p);
+    GEOINM(map, frame, index, geoPoints, p, 0);
+    return GEOPLC2(map, p);
 }
 
 }  // namespace geo

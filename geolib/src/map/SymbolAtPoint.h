@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Frame.h"
+#include "files/IndexFile.h"
+#include "files/PointFile.h"
 #include "geometry/Sphere.h"
 #include "map/MapRecords.h"
 
@@ -14,8 +17,8 @@ bool outlineHoldsPoint(const OutlineRecord& o, std::size_t k, Point p);
 /// names when that holds it too; blanks where none does, north of 84 degrees or at a coordinate
 /// that is not finite, "ATA" south of -78.5 degrees. A hit moves its outline to the front of the
 /// search order.
-std::string GEOPLC2(Point p);
+std::string GEOPLC2(CurrentMap& map, Point p);
 /// GEOPLC: a circle map around the point, then GEOPLC2.
-std::string GEOPLC(Point p);
+std::string GEOPLC(CurrentMap& map, const FrameState& frame, IndexFileState& index, PointFileState& geoPoints, Point p);
 
 }  // namespace geo

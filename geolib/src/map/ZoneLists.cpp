@@ -1,16 +1,15 @@
-#include "ZoneLists.h"
+#include "map/ZoneLists.h"
 
 #include "coords/CoordText.h"
 #include "core/Fatal.h"
 #include "core/FixedText.h"
-#include "state/LibraryState.h"
-#include "geometry/GreatCircle.h"
-#include "geometry/Polylines.h"
 #include "geometry/Clipping.h"
+#include "geometry/GreatCircle.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/Polylines.h"
 #include "map/CurrentMap.h"
 #include "map/MapOptions.h"
 #include "map/OutlineTrim.h"
-#include "geometry/PointInPolygon.h"
 #include "map/SymbolAtPoint.h"
 
 #include <algorithm>
@@ -19,16 +18,6 @@
 
 namespace geo {
 namespace {
-
-ZoneState& zoneState()
-{
-    return libraryState().zones;
-}
-
-float* lineBuffer()
-{
-    return libraryState().map.lineBuffer.data();
-}
 
 // Zone numbers are stored x 1e-7: scaled in double, then kept as 4-byte reals or whole numbers.
 float zoneNumber(float stored)
@@ -44,9 +33,10 @@ std::int32_t zoneWhole(float stored)
 }
 
 // A line of GEOPNT12.BIN in radians; a missing line is a fatal error of the routine.
-std::int32_t readZoneLine(std::string_view routine, std::int32_t id, float* points, std::int32_t capacity)
+std::int32_t readZoneLine(PointFileState& geoPoints2, std::string_view routine, std::int32_t id, float* points,
+                          std::int32_t capacity)
 {
-    return readLineById(kGeoPoints2, routine, id, points, capacity);
+    return readLineById(geoPoints2, routine, id, points, capacity);
 }
 
 // Entry j (from 0) of a zone index line of n points, when all four of its points are there.
@@ -69,24 +59,29 @@ ZoneEntry entryAt(const float* points, std::int32_t firstPoint)
 
 class ZoneListBuilder {
 public:
-    explicit ZoneListBuilder(std::string_view routine) : m_routine(routine) {}
+    ZoneListBuilder(ZoneState& zones, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                    PointFileState& geoPoints, PointFileState& geoPoints2, std::string_view routine)
+        : m_zones(zones), m_map(map), m_frame(frame), m_index(index), m_points(geoPoints), m_points2(geoPoints2),
+          m_routine(routine)
+    {
+    }
 
     void run(std::int32_t kind, const float* place, std::int32_t dist)
     {
         bool retried = false;
         for (;;) {
-            GEOMAP(kind, place, dist);
+            GEOMAP(m_map, m_frame, m_index, m_points, kind, place, dist);
             if (build())
                 return;
-            ZoneList& z = zoneState().list;
-            libraryState().map.state.rebuildPending = 1;
+            ZoneList& z = m_zones.list;
+            m_map.state.rebuildPending = 1;
             z.zoneCount = 0;
-            if (!retried && requestInMap(kind, place, dist)) {
+            if (!retried && requestInMap(m_map, kind, place, dist)) {
                 retried = true;
             } else if (kind == std::int32_t(MapKind::Circle) && !m_nearOnly) {
                 m_nearOnly = true;
             } else {
-                if (!optionOn(Option::QuietOverflow))
+                if (!optionOn(m_frame, Option::QuietOverflow))
                     fatalBlockLimit(m_routine, m_limit, m_limitValue, "GEOQ162");
                 return;
             }
@@ -97,8 +92,8 @@ private:
     // False when the list overflowed.
     bool build()
     {
-        ZoneList& z = zoneState().list;
-        const MapState& s = libraryState().map.state;
+        ZoneList& z = m_zones.list;
+        const MapState& s = m_map.state;
         if (z.owner == kZoneListOwner && z.zoneListGeneration == s.mapGeneration)
             return true;
         z.owner = kZoneListOwner;
@@ -121,12 +116,12 @@ private:
     // The entries of the kind's index lines whose windows meet the map.
     bool candidates()
     {
-        ZoneList& z = zoneState().list;
-        const MapState& s = libraryState().map.state;
-        float* buffer = lineBuffer();
+        ZoneList& z = m_zones.list;
+        const MapState& s = m_map.state;
+        float* buffer = m_map.lineBuffer.data();
         const std::int64_t end = std::int64_t(z.zoneFirstLine) + z.zoneLineCount;
         for (std::int64_t id = z.zoneFirstLine; id < end; ++id) {
-            const std::int32_t n = readZoneLine(m_routine, std::int32_t(id), buffer, kLineBufferPoints);
+            const std::int32_t n = readZoneLine(m_points2, m_routine, std::int32_t(id), buffer, kLineBufferPoints);
             for (std::int32_t p = 1; hasEntry(n, p); p += kZoneEntryPoints) {
                 const ZoneEntry e = entryAt(buffer, p);
                 if (!windowsOverlap(e.window, s.mapWindow) ||
@@ -146,14 +141,14 @@ private:
     // The candidates' lines, cut to the map; a line that leaves nothing in the map is dropped.
     bool keep()
     {
-        ZoneList& z = zoneState().list;
-        const Window& mapWindow = libraryState().map.state.mapWindow;
-        float* buffer = lineBuffer();
+        ZoneList& z = m_zones.list;
+        const Window& mapWindow = m_map.state.mapWindow;
+        float* buffer = m_map.lineBuffer.data();
         const std::int16_t candidateCount = z.zoneCount;
         std::int32_t used = 0;
         z.zoneCount = 0;
         for (std::size_t c = 0; c < std::size_t(candidateCount); ++c) {
-            std::int32_t n = readZoneLine(m_routine, z.zoneLineId[c], buffer, kLineBufferPoints);
+            std::int32_t n = readZoneLine(m_points2, m_routine, z.zoneLineId[c], buffer, kLineBufferPoints);
             std::int32_t first = 1, last = n;
             Window window = z.zoneWindow[c];
             if (!windowInWindow(window, mapWindow)) {
@@ -181,6 +176,12 @@ private:
         return true;
     }
 
+    ZoneState& m_zones;
+    CurrentMap& m_map;
+    const FrameState& m_frame;
+    IndexFileState& m_index;
+    PointFileState& m_points;
+    PointFileState& m_points2;
     std::string_view m_routine;
     bool m_nearOnly = false;  // on a circle map, only zones within its radius
     std::string_view m_limit;
@@ -189,13 +190,13 @@ private:
 
 struct WalkMember {
     std::string_view routine;
-    std::int32_t (*select)(std::int32_t);  // selects the default kind
-    bool alwaysSelect;                     // selects its kind at every call
+    std::int32_t (*select)(ZoneState&, CurrentMap&, PointFileState&, std::int32_t);  // selects the default kind
+    bool alwaysSelect;  // selects its kind at every call
 };
 
-std::int32_t selectCoordination(std::int32_t)
+std::int32_t selectCoordination(ZoneState& zones, CurrentMap& map, PointFileState& geoPoints2, std::int32_t)
 {
-    return GEOZSEL(4);
+    return GEOZSEL(zones, map, geoPoints2, 4);
 }
 
 constexpr WalkMember kWalkMembers[] = {
@@ -236,14 +237,14 @@ void ZoneState::reset()
     }
 }
 
-std::int32_t GEOZSEL(std::int64_t k)
+std::int32_t GEOZSEL(ZoneState& zones, CurrentMap& map, PointFileState& geoPoints2, std::int64_t k)
 {
-    ZoneList& z = zoneState().list;
+    ZoneList& z = zones.list;
     const std::int64_t kind = std::min<std::int64_t>(k == 0 ? 1 : std::llabs(k), kZoneKinds + 1);
     if (kind == z.zoneKind)
         return 0;
-    float* header = lineBuffer();
-    const std::int32_t n = readZoneLine("GEOGCMS", kZoneHeaderLine, header, kLineBufferPoints);
+    float* header = map.lineBuffer.data();
+    const std::int32_t n = readZoneLine(geoPoints2, "GEOGCMS", kZoneHeaderLine, header, kLineBufferPoints);
     const std::int32_t a = 2 * std::int32_t(kind) - 1;
     // The kind needs both its points: its lines and its defaults.
     const bool present = kind <= kZoneKinds && n >= a + 1;
@@ -253,64 +254,71 @@ std::int32_t GEOZSEL(std::int64_t k)
                                  : std::array<float, 2>{};
     z.zoneKind = std::int16_t(present ? kind : 0);
     z.zoneAbsent = !present;
-    z.zoneListGeneration = libraryState().map.state.mapGeneration - 1;
+    z.zoneListGeneration = map.state.mapGeneration - 1;
     z.zoneListStamp = 0;
     return present ? 0 : 1;
 }
 
-std::int32_t GEOGCMS(std::int32_t k)
+std::int32_t GEOGCMS(ZoneState& zones, CurrentMap& map, PointFileState& geoPoints2, std::int32_t k)
 {
-    return GEOZSEL(k);
+    return GEOZSEL(zones, map, geoPoints2, k);
 }
 
 // The selectors shift the kind asked for; 0 asks for the first kind of their range, as 1 does.
-static std::int32_t selectShifted(std::int32_t k, std::int64_t shift)
+static std::int32_t selectShifted(ZoneState& zones, CurrentMap& map, PointFileState& geoPoints2, std::int32_t k,
+                                  std::int64_t shift)
 {
-    return GEOZSEL((k == 0 ? 1 : std::int64_t(k)) + shift);
+    return GEOZSEL(zones, map, geoPoints2, (k == 0 ? 1 : std::int64_t(k)) + shift);
 }
 
-std::int32_t GEONZMS(std::int32_t k)
+std::int32_t GEONZMS(ZoneState& zones, CurrentMap& map, PointFileState& geoPoints2, std::int32_t k)
 {
-    return selectShifted(k, 9);
+    return selectShifted(zones, map, geoPoints2, k, 9);
 }
 
-std::int32_t GEORZMS(std::int32_t k)
+std::int32_t GEORZMS(ZoneState& zones, CurrentMap& map, PointFileState& geoPoints2, std::int32_t k)
 {
-    return selectShifted(k, 8);
+    return selectShifted(zones, map, geoPoints2, k, 8);
 }
 
-std::int32_t GEOPRMS(std::int32_t k)
+std::int32_t GEOPRMS(ZoneState& zones, CurrentMap& map, PointFileState& geoPoints2, std::int32_t k)
 {
-    return selectShifted(k, 4);
+    return selectShifted(zones, map, geoPoints2, k, 4);
 }
 
-bool zoneKindSelected()
+bool zoneKindSelected(const ZoneState& zones)
 {
-    return kindSelected(zoneState().list);
+    return kindSelected(zones.list);
 }
 
-void buildZoneList(std::string_view routine, std::int32_t kind, const float* place, std::int32_t dist)
+void buildZoneList(ZoneState& zones, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                   PointFileState& geoPoints, PointFileState& geoPoints2, std::string_view routine, std::int32_t kind,
+                   const float* place, std::int32_t dist)
 {
-    ZoneListBuilder(routine).run(kind, place, dist);
+    ZoneListBuilder(zones, map, frame, index, geoPoints, geoPoints2, routine).run(kind, place, dist);
 }
 
-void GEOGCM(std::int32_t kind, const float* place, std::int32_t dist)
+void GEOGCM(ZoneState& zones, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+            PointFileState& geoPoints, PointFileState& geoPoints2, std::int32_t kind, const float* place,
+            std::int32_t dist)
 {
-    if (!kindSelected(zoneState().list))
-        (void)GEOGCMS(0);
-    ZoneListBuilder("GEOGCM").run(kind, place, dist);
+    if (!kindSelected(zones.list))
+        (void)GEOGCMS(zones, map, geoPoints2, 0);
+    ZoneListBuilder(zones, map, frame, index, geoPoints, geoPoints2, "GEOGCM").run(kind, place, dist);
 }
 
-std::int32_t GEOCOM(std::int32_t kind, const float* place, std::int32_t dist)
+std::int32_t GEOCOM(ZoneState& zones, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                    PointFileState& geoPoints, PointFileState& geoPoints2, std::int32_t kind, const float* place,
+                    std::int32_t dist)
 {
-    const std::int32_t status = GEOZSEL(4);
+    const std::int32_t status = GEOZSEL(zones, map, geoPoints2, 4);
     if (status != 0) {
-        ZoneList& z = zoneState().list;
+        ZoneList& z = zones.list;
         z.zoneCount = 0;  // the last kind's list is not kind 4's
         z.zoneDefaults = z.zoneHeaderValues;
         return status;
     }
-    ZoneListBuilder("GEOCOM").run(kind, place, dist);
+    ZoneListBuilder(zones, map, frame, index, geoPoints, geoPoints2, "GEOCOM").run(kind, place, dist);
     return status;
 }
 
@@ -319,10 +327,10 @@ bool zoneHolds(const ZoneList& z, std::size_t k, Point p)
     return GEOPIA(p, z.zoneWindow[k], z.zonePoints.data() + 2 * (z.zoneFirst[k] - 1), z.zonePointCount[k]);
 }
 
-float GEOGCP2(Point p)
+float GEOGCP2(const ZoneState& zones, CurrentMap& map, Point p)
 {
-    const ZoneList& z = zoneState().list;
-    const auto onLand = [&] { return !isBlank(GEOPLC2(p)); };
+    const ZoneList& z = zones.list;
+    const auto onLand = [&] { return !isBlank(GEOPLC2(map, p)); };
     for (std::size_t k = 0; k < std::size_t(z.zoneCount); ++k) {
         if (!zoneHolds(z, k, p))
             continue;
@@ -332,11 +340,12 @@ float GEOGCP2(Point p)
     return onLand() ? z.zoneDefaults[0] : z.zoneDefaults[1];
 }
 
-float GEOGCP(Point p)
+float GEOGCP(ZoneState& zones, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+             PointFileState& geoPoints, PointFileState& geoPoints2, Point p)
 {
     const float place[2] = {p.lon, p.lat};
-    GEOGCM(std::int32_t(MapKind::Circle), place, 0);
-    return GEOGCP2(p);
+    GEOGCM(zones, map, frame, index, geoPoints, geoPoints2, std::int32_t(MapKind::Circle), place, 0);
+    return GEOGCP2(zones, map, p);
 }
 
 std::string zoneCode(float value, Point p)
@@ -357,25 +366,27 @@ std::string zoneCode(float value, Point p)
     return value == 3.0f ? "A1" : "A2";
 }
 
-std::string GEOCOP2(Point p)
+std::string GEOCOP2(const ZoneState& zones, CurrentMap& map, Point p)
 {
-    return zoneCode(GEOGCP2(p), p);
+    return zoneCode(GEOGCP2(zones, map, p), p);
 }
 
-std::string GEOCOP(Point p)
+std::string GEOCOP(ZoneState& zones, CurrentMap& map, const FrameState& frame, IndexFileState& index,
+                   PointFileState& geoPoints, PointFileState& geoPoints2, Point p)
 {
     const float place[2] = {p.lon, p.lat};
-    (void)GEOCOM(std::int32_t(MapKind::Circle), place, 0);
-    return GEOCOP2(p);
+    (void)GEOCOM(zones, map, frame, index, geoPoints, geoPoints2, std::int32_t(MapKind::Circle), place, 0);
+    return GEOCOP2(zones, map, p);
 }
 
-ZoneLine nextZoneLine(ZoneIterator which, std::int16_t unit, const Window& w, std::int32_t capacity, float* points)
+ZoneLine nextZoneLine(ZoneState& zones, CurrentMap& map, PointFileState& geoPoints2, ZoneIterator which,
+                      std::int16_t unit, const Window& w, std::int32_t capacity, float* points)
 {
     const WalkMember& member = kWalkMembers[std::size_t(which)];
-    ZoneWalk& walk = zoneState().walks[std::size_t(which)];
-    const ZoneList& z = zoneState().list;
+    ZoneWalk& walk = zones.walks[std::size_t(which)];
+    const ZoneList& z = zones.list;
     if (member.alwaysSelect || !kindSelected(z))
-        (void)member.select(member.alwaysSelect ? 1 : 0);
+        (void)member.select(zones, map, geoPoints2, member.alwaysSelect ? 1 : 0);
     ZoneLine result;
     if (z.zoneAbsent) {
         walk.currentLine = 0;
@@ -387,7 +398,7 @@ ZoneLine nextZoneLine(ZoneIterator which, std::int16_t unit, const Window& w, st
         walk.startLine = z.zoneFirstLine;
         walk.lastLine = std::int32_t(std::clamp<std::int64_t>(std::int64_t(z.zoneFirstLine) + z.zoneLineCount - 1,
                                                                INT32_MIN, INT32_MAX));
-        walk.count = readZoneLine(member.routine, walk.currentLine, walk.buffer.data(), kLineBufferPoints);
+        walk.count = readZoneLine(geoPoints2, member.routine, walk.currentLine, walk.buffer.data(), kLineBufferPoints);
         walk.position = 1 - kZoneEntryPoints;
     }
     ZoneEntry e{};
@@ -400,7 +411,8 @@ ZoneLine nextZoneLine(ZoneIterator which, std::int16_t unit, const Window& w, st
                 return result;
             }
             ++walk.currentLine;
-            walk.count = readZoneLine(member.routine, walk.currentLine, walk.buffer.data(), kLineBufferPoints);
+            walk.count =
+                readZoneLine(geoPoints2, member.routine, walk.currentLine, walk.buffer.data(), kLineBufferPoints);
             walk.position = 1;
         }
         e = entryAt(walk.buffer.data(), walk.position);
@@ -410,13 +422,13 @@ ZoneLine nextZoneLine(ZoneIterator which, std::int16_t unit, const Window& w, st
     }
     result.values = e.values;
     if (capacity < kLineBufferPoints) {
-        float* buffer = lineBuffer();
-        const std::int32_t n = readZoneLine(member.routine, e.lineId, buffer, kLineBufferPoints);
+        float* buffer = map.lineBuffer.data();
+        const std::int32_t n = readZoneLine(geoPoints2, member.routine, e.lineId, buffer, kLineBufferPoints);
         result.excess = std::max(n - capacity, 0);
         result.count = std::max(std::min(n, capacity), 0);
         std::copy_n(buffer, 2 * result.count, points);
     } else {
-        result.count = readZoneLine(member.routine, e.lineId, points, capacity);
+        result.count = readZoneLine(geoPoints2, member.routine, e.lineId, points, capacity);
     }
     convertUnits(unit, points, std::int16_t(std::min(result.count, 32767)));
     return result;

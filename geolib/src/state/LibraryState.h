@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Frame.h"
 #include "distance/NearestPoints.h"
 #include "files/CountryFile.h"
 #include "files/IndexFile.h"
@@ -13,31 +14,18 @@
 #include "zones/NamedLists.h"
 #include "zones/ZoneTables.h"
 
-#include <array>
 #include <cstdint>
 
 // The state the library's routines share for the life of the process: one aggregate with a
 // part for each group of routines. WDBUNIT resets the parts it names, in the order it names them.
 namespace geo {
 
-inline constexpr std::int32_t kPointUnit = 75;       // "GEOPNT1.BIN"
-inline constexpr std::int32_t kReservedUnit = 76;    // opened by no routine
-inline constexpr std::int32_t kPoint2Unit = 77;      // "GEOPNT12.BIN"
-inline constexpr std::int32_t kLocalIndexUnit = 78;  // "LCLIDX1.BIN"
-inline constexpr std::int32_t kLocalPointUnit = 79;  // "LCLPNT1.BIN"
-
-struct FrameState {
-    bool initialised = false;             // WDBUNIT has run
-    std::int32_t indexUnit = 0;           // unit of the index file; 0 until WDBUNIT
-    std::array<char, 20> optionString{};  // holds no "0" until WDBUNIT or GEOSET writes it
-};
-
 struct LibraryState {
     FrameState frame;
     IndexFileState indexFile;  // reset by WDBUNIT
-    PointFileState geoPoints;
-    PointFileState geoPoints2;
-    PointFileState localPoints;
+    PointFileState geoPoints{kGeoPoints};
+    PointFileState geoPoints2{kGeoPoints2};
+    PointFileState localPoints{kLocalPoints};
     LocalAreaIndex localIndex;
     CountryFileState countryFile;
     CountryTables countryTables;

@@ -1,7 +1,6 @@
-#include "FixedZones.h"
+#include "zones/FixedZones.h"
 
 #include "core/Fatal.h"
-#include "state/LibraryState.h"
 #include "geometry/Clipping.h"
 #include "geometry/PointInPolygon.h"
 #include "zones/ZoneTables.h"
@@ -34,14 +33,9 @@ static_assert(std::size(kRainRates) == kRainRateZones.size());
 
 constexpr std::string_view kRainMismatch = " ROUTINE/DATABASE MISSMATCH.  RECOMPILE PROGRAM.";
 
-FixedZoneState& fixedZones()
+std::int32_t lookUp(FixedZoneState& s, PointFileState& geoPoints, FixedTableId id, Point p)
 {
-    return libraryState().fixedZones;
-}
-
-std::int32_t lookUp(FixedTableId id, Point p)
-{
-    return GEOWZL(p, unpackedTable(id));
+    return GEOWZL(p, unpackedTable(s, geoPoints, id));
 }
 
 bool awayFromPoles(Point p)
@@ -65,10 +59,11 @@ bool holds(Point p, std::span<const float> points)
 }
 
 // The zone of the first single-line polygon of the table whose line, fetched now, holds the point.
-std::int32_t singleLineZone(std::string_view routine, const FixedTable& table, Point p)
+std::int32_t singleLineZone(FixedZoneState& s, PointFileState& geoPoints, std::string_view routine,
+                            const FixedTable& table, Point p)
 {
     for (std::size_t k = 0; k < table.polygons.size(); ++k) {
-        if (holds(p, fetchTableLine(routine, table.lines[k].id)))
+        if (holds(p, fetchTableLine(s, geoPoints, routine, table.lines[k].id)))
             return table.polygons[k].zone;
     }
     return 0;
@@ -83,12 +78,12 @@ bool listed(std::string_view code, std::string_view list)
     return false;
 }
 
-std::int32_t noiseZone(FixedTableId id, Point p)
+std::int32_t noiseZone(FixedZoneState& s, PointFileState& geoPoints, FixedTableId id, Point p)
 {
     if (!awayFromPoles(p))
         return 0;
-    const std::int32_t zone = lookUp(id, p);
-    return zone == 0 && GEORGN(p) == 2 ? 1 : zone;
+    const std::int32_t zone = lookUp(s, geoPoints, id, p);
+    return zone == 0 && GEORGN(s, geoPoints, p) == 2 ? 1 : zone;
 }
 
 char upper(char c)
@@ -96,9 +91,9 @@ char upper(char c)
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
-void checkRainVersion()
+void checkRainVersion(FixedZoneState& s, PointFileState& geoPoints)
 {
-    std::span<float> line = fetchTableLine("GEOR837", kRainVersionLine);
+    std::span<float> line = fetchTableLine(s, geoPoints, "GEOR837", kRainVersionLine);
     float first[2] = {0, 0};
     if (line.size() >= 2)
         std::copy_n(line.data(), 2, first);
@@ -109,17 +104,16 @@ void checkRainVersion()
 
 }  // namespace
 
-std::int32_t GEORGN(Point p)
+std::int32_t GEORGN(FixedZoneState& s, PointFileState& geoPoints, Point p)
 {
-    const UnpackedTable& table = unpackedTable(FixedTableId::GEORGN);
+    const UnpackedTable& table = unpackedTable(s, geoPoints, FixedTableId::GEORGN);
     const std::int32_t zone = awayFromPoles(p) ? GEOWZL(p, table) : 0;
     return zone == 0 ? 1 : zone;
 }
 
-std::int32_t GEORGNS(Point p)
+std::int32_t GEORGNS(FixedZoneState& s, PointFileState& geoPoints, Point p)
 {
     constexpr std::string_view kRoutine = "GEORGNS";
-    FixedZoneState& s = fixedZones();
     const FixedTable& table = fixedTable(FixedTableId::GEORGN);
     if (!awayFromPoles(p))
         return 1;
@@ -133,7 +127,7 @@ std::int32_t GEORGNS(Point p)
         work.clear();
         for (std::int32_t k = 0; k < polygon.lineCount; ++k) {
             const TableLine& line = table.lines[next++];
-            std::span<float> points = fetchTableLine(kRoutine, line.id);
+            std::span<float> points = fetchTableLine(s, geoPoints, kRoutine, line.id);
             const std::int32_t n = GEOCUT(0, around, points.data(), std::int32_t(points.size() / 2), points.data());
             if (std::int64_t(work.size() / 2) + n > kMostCutZonePoints)
                 fatalLimit(kRoutine, "MAXVEK", kMostCutZonePoints);
@@ -145,39 +139,39 @@ std::int32_t GEORGNS(Point p)
     return 1;
 }
 
-char AP28RZ(Point p)
+char AP28RZ(FixedZoneState& s, PointFileState& geoPoints, Point p)
 {
-    return kAp28Zones[std::size_t(lookUp(FixedTableId::AP28RZ, p))];
+    return kAp28Zones[std::size_t(lookUp(s, geoPoints, FixedTableId::AP28RZ, p))];
 }
 
-char AP28RZS(Point p)
+char AP28RZS(FixedZoneState& s, PointFileState& geoPoints, Point p)
 {
-    return kAp28Zones[std::size_t(singleLineZone("AP28RZS", fixedTable(FixedTableId::AP28RZ), p))];
+    return kAp28Zones[std::size_t(singleLineZone(s, geoPoints, "AP28RZS", fixedTable(FixedTableId::AP28RZ), p))];
 }
 
-char AP30ARZ(Point p)
+char AP30ARZ(FixedZoneState& s, PointFileState& geoPoints, Point p)
 {
-    return kAp30Zones[std::size_t(std::max(lookUp(FixedTableId::AP30ARZ, p), 1) - 1)];
+    return kAp30Zones[std::size_t(std::max(lookUp(s, geoPoints, FixedTableId::AP30ARZ, p), 1) - 1)];
 }
 
-char AP30RZ(Point p)
+char AP30RZ(FixedZoneState& s, PointFileState& geoPoints, Point p)
 {
-    return GEORGN(p) == 2 ? AP30ARZ(p) : AP28RZ(p);
+    return GEORGN(s, geoPoints, p) == 2 ? AP30ARZ(s, geoPoints, p) : AP28RZ(s, geoPoints, p);
 }
 
-std::int32_t GE75NZ(Point p)
+std::int32_t GE75NZ(FixedZoneState& s, PointFileState& geoPoints, Point p)
 {
-    return lookUp(FixedTableId::GE75NZ, p);
+    return lookUp(s, geoPoints, FixedTableId::GE75NZ, p);
 }
 
-std::int32_t RJ81NZ(Point p)
+std::int32_t RJ81NZ(FixedZoneState& s, PointFileState& geoPoints, Point p)
 {
-    return noiseZone(FixedTableId::RJ81NZ, p);
+    return noiseZone(s, geoPoints, FixedTableId::RJ81NZ, p);
 }
 
-std::int32_t RJ88NZ(Point p, std::string_view symbol)
+std::int32_t RJ88NZ(FixedZoneState& s, PointFileState& geoPoints, Point p, std::string_view symbol)
 {
-    unpackedTable(FixedTableId::RJ88NZ);
+    unpackedTable(s, geoPoints, FixedTableId::RJ88NZ);
     if (symbol.find_first_not_of(' ') != std::string_view::npos) {
         const std::string_view code = symbol.substr(0, 3);
         if (symbol == kFirstZoneSymbol || listed(code, kFirstZoneCodes))
@@ -185,31 +179,30 @@ std::int32_t RJ88NZ(Point p, std::string_view symbol)
         if (symbol == kSecondZoneSymbol || listed(code, kSecondZoneCodes))
             return 2;
     }
-    return noiseZone(FixedTableId::RJ88NZ, p);
+    return noiseZone(s, geoPoints, FixedTableId::RJ88NZ, p);
 }
 
-std::int32_t GEOSPZN(Point p)
+std::int32_t GEOSPZN(FixedZoneState& s, PointFileState& geoPoints, Point p)
 {
-    return lookUp(FixedTableId::GEOSPZN, p);
+    return lookUp(s, geoPoints, FixedTableId::GEOSPZN, p);
 }
 
-std::int32_t GEOEMA(Point p)
+std::int32_t GEOEMA(FixedZoneState& s, Point p)
 {
-    return windowZone(p, windowsOnly(emaWindows(), fixedZones().emaWindows)).value_or(0);
+    return windowZone(p, windowsOnly(emaWindows(), s.emaWindows)).value_or(0);
 }
 
-RainZone GEOR837(Point p, char named)
+RainZone GEOR837(FixedZoneState& s, PointFileState& geoPoints, Point p, char named)
 {
-    FixedZoneState& s = fixedZones();
     if (!s.rainChecked) {
-        checkRainVersion();
+        checkRainVersion(s, geoPoints);
         s.rainChecked = true;
     }
     RainZone r{};
     const std::string_view letters = rainZoneLetters();
     if (p.lat >= kRainSouth && p.lat <= kRainNorth) {
         for (std::size_t k = 0; k < letters.size() && r.zone == 0; ++k) {
-            if (holds(p, fetchTableLine("GEOR837", kRainFirstLine + std::int32_t(k))))
+            if (holds(p, fetchTableLine(s, geoPoints, "GEOR837", kRainFirstLine + std::int32_t(k))))
                 r.zone = letters[k];
         }
     }

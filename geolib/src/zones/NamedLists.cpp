@@ -1,8 +1,7 @@
-#include "NamedLists.h"
+#include "zones/NamedLists.h"
 
 #include "coords/CoordText.h"
 #include "core/Fatal.h"
-#include "state/LibraryState.h"
 #include "files/PointFile.h"
 #include "geometry/PointInPolygon.h"
 
@@ -11,22 +10,18 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <span>
 
 namespace geo {
 namespace {
 
 constexpr std::int32_t kLinePointLimit = 32767;  // a line's point count is a 2-byte number
 
-NamedListState& lists()
-{
-    return libraryState().namedLists;
-}
-
 // Sizes `v` to n elements; false when the memory cannot be had.
 template <typename T>
-bool allocate(std::vector<T>& v, std::size_t n)
+bool allocate(NamedListState& s, std::vector<T>& v, std::size_t n)
 {
-    std::int32_t& failing = lists().failingAllocation;
+    std::int32_t& failing = s.failingAllocation;
     if (failing > 0 && --failing == 0)
         return false;
     try {
@@ -46,11 +41,12 @@ std::int32_t whole(float stored)
 
 // A line of GEOPNT12.BIN in radians; the buffer holds zeros past its points, so that an entry
 // cut short reads blanks and zeros. A missing line is a fatal error of the routine.
-std::span<const float> readListLine(std::string_view routine, std::int32_t id)
+std::span<const float> readListLine(NamedListState& s, PointFileState& geoPoints2, std::string_view routine,
+                                    std::int32_t id)
 {
-    std::vector<float>& buffer = lists().lineBuffer;
+    std::vector<float>& buffer = s.lineBuffer;
     buffer.assign(2 * std::size_t(kLineBufferPoints), 0.0f);
-    const std::int32_t n = readLineById(kGeoPoints2, routine, id, buffer.data(), kLineBufferPoints);
+    const std::int32_t n = readLineById(geoPoints2, routine, id, buffer.data(), kLineBufferPoints);
     return {buffer.data(), 2 * std::size_t(n)};
 }
 
@@ -77,10 +73,11 @@ NamedEntry entryAt(std::span<const float> line, std::int32_t k)
 
 // Calls `visit` for each entry of the list's lines in order until it returns false.
 template <typename Visit>
-void forEachEntry(std::string_view routine, const ListRange& list, Visit visit)
+void forEachEntry(NamedListState& s, PointFileState& geoPoints2, std::string_view routine, const ListRange& list,
+                  Visit visit)
 {
     for (std::int64_t id = list.firstLine; id < std::int64_t(list.firstLine) + list.lineCount; ++id) {
-        const std::span<const float> line = readListLine(routine, std::int32_t(id));
+        const std::span<const float> line = readListLine(s, geoPoints2, routine, std::int32_t(id));
         for (std::int32_t k = 0; k < entryCount(line); ++k) {
             if (!visit(entryAt(line, k)))
                 return;
@@ -89,9 +86,9 @@ void forEachEntry(std::string_view routine, const ListRange& list, Visit visit)
 }
 
 // Point `which` (from 1) of the directory, line 3; false when the line has fewer points.
-bool directoryPoint(std::string_view routine, int which, ListRange& out)
+bool directoryPoint(NamedListState& s, PointFileState& geoPoints2, std::string_view routine, int which, ListRange& out)
 {
-    const std::span<const float> line = readListLine(routine, kListDirectoryLine);
+    const std::span<const float> line = readListLine(s, geoPoints2, routine, kListDirectoryLine);
     if (line.size() < 2 * std::size_t(which))
         return false;
     out = {whole(line[2 * std::size_t(which) - 2]), whole(line[2 * std::size_t(which) - 1])};
@@ -110,35 +107,34 @@ bool zoneNumber(std::string_view name, std::int32_t& number)
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-bool readCirafList(std::string_view routine)
+bool readCirafList(NamedListState& s, PointFileState& geoPoints2, std::string_view routine)
 {
-    NamedListState& s = lists();
     if (!s.cirafListRead)
-        s.cirafListRead = directoryPoint(routine, kCirafDirectoryPoint, s.cirafList);
+        s.cirafListRead = directoryPoint(s, geoPoints2, routine, kCirafDirectoryPoint, s.cirafList);
     return s.cirafListRead;
 }
 
 // CIRAFZP's zones from the list and their outlines; the status of a failure.
-std::int32_t prepareZones()
+std::int32_t prepareZones(NamedListState& s, PointFileState& geoPoints2)
 {
     constexpr std::string_view kRoutine = "CIRAFZP";
-    CirafZones& z = lists().zones;
+    CirafZones& z = s.zones;
     z = CirafZones{};
     ListRange list;
-    if (!directoryPoint(kRoutine, kCirafDirectoryPoint, list))
+    if (!directoryPoint(s, geoPoints2, kRoutine, kCirafDirectoryPoint, list))
         return 1;
     std::size_t zoneCount = 0;
     if (list.lineCount > 0) {
-        const std::span<const float> last = readListLine(kRoutine, list.firstLine + list.lineCount - 1);
+        const std::span<const float> last = readListLine(s, geoPoints2, kRoutine, list.firstLine + list.lineCount - 1);
         zoneCount = std::size_t(kMostListEntries) * std::size_t(list.lineCount - 1) + std::size_t(entryCount(last));
     }
-    if (!allocate(z.windows, zoneCount) || !allocate(z.first, zoneCount) || !allocate(z.counts, zoneCount) ||
-        !allocate(z.numbers, zoneCount))
+    if (!allocate(s, z.windows, zoneCount) || !allocate(s, z.first, zoneCount) || !allocate(s, z.counts, zoneCount) ||
+        !allocate(s, z.numbers, zoneCount))
         return 2;
     bool readable = true;
     std::size_t k = 0;
     std::int64_t total = 0;
-    forEachEntry(kRoutine, list, [&](const NamedEntry& e) {
+    forEachEntry(s, geoPoints2, kRoutine, list, [&](const NamedEntry& e) {
         if (k >= zoneCount || !(readable = zoneNumber(e.name, z.numbers[k])))
             return false;
         z.first[k] = total;
@@ -148,14 +144,14 @@ std::int32_t prepareZones()
     });
     if (!readable)
         return 1;
-    if (!allocate(z.points, 2 * std::size_t(total)))
+    if (!allocate(s, z.points, 2 * std::size_t(total)))
         return 2;
     k = 0;
-    forEachEntry(kRoutine, list, [&](const NamedEntry& e) {
+    forEachEntry(s, geoPoints2, kRoutine, list, [&](const NamedEntry& e) {
         if (k >= zoneCount)
             return false;
         float* points = z.points.data() + 2 * z.first[k];
-        z.counts[k] = readLineById(kGeoPoints2, kRoutine, e.lineId, points, z.counts[k]);
+        z.counts[k] = readLineById(geoPoints2, kRoutine, e.lineId, points, z.counts[k]);
         Window w = boundingWindow(points, z.counts[k]);
         if (w.south <= -kHalfPi || w.north >= kHalfPi) {
             w.west = -kPi;
@@ -170,26 +166,26 @@ std::int32_t prepareZones()
 
 }  // namespace
 
-void failListAllocation(std::int32_t n)
+void failListAllocation(NamedListState& s, std::int32_t n)
 {
-    lists().failingAllocation = n;
+    s.failingAllocation = n;
 }
 
-OutlineFetch fetchOutline(std::string_view routine, std::int32_t lineId, std::int32_t pointCount, std::int16_t unit,
-                          std::int32_t capacity, float* points)
+OutlineFetch fetchOutline(NamedListState& s, PointFileState& geoPoints2, std::string_view routine, std::int32_t lineId,
+                          std::int32_t pointCount, std::int16_t unit, std::int32_t capacity, float* points)
 {
     OutlineFetch r;
     const std::int32_t listed = std::min(pointCount, kLinePointLimit);
     const std::int32_t shortBy = pointCount - std::max(capacity, 0);
     if (shortBy <= 0) {
-        r.count = readLineById(kGeoPoints2, routine, lineId, points, capacity);
+        r.count = readLineById(geoPoints2, routine, lineId, points, capacity);
     } else {
         std::vector<float> whole;
-        if (!allocate(whole, 2 * std::size_t(listed))) {
+        if (!allocate(s, whole, 2 * std::size_t(listed))) {
             r.leftOut = pointCount;
             return r;
         }
-        const std::int32_t n = readLineById(kGeoPoints2, routine, lineId, whole.data(), listed);
+        const std::int32_t n = readLineById(geoPoints2, routine, lineId, whole.data(), listed);
         r.count = std::clamp(n, 0, std::max(capacity, 0));
         r.leftOut = shortBy;
         std::copy_n(whole.data(), 2 * std::size_t(r.count), points);
@@ -198,14 +194,13 @@ OutlineFetch fetchOutline(std::string_view routine, std::int32_t lineId, std::in
     return r;
 }
 
-AreaListResult AP27AER(std::int32_t kind, std::int32_t request, std::int16_t unit, std::int32_t capacity, char* codes,
-                       std::int32_t* values, float* points)
+AreaListResult AP27AER(NamedListState& s, PointFileState& geoPoints2, std::int32_t kind, std::int32_t request,
+                       std::int16_t unit, std::int32_t capacity, char* codes, std::int32_t* values, float* points)
 {
     constexpr std::string_view kRoutine = "AP27AER";
-    NamedListState& s = lists();
     if (!s.areaDirectoryRead) {
         for (int k = 1; k <= int(s.areaLists.size()); ++k)
-            directoryPoint(kRoutine, k, s.areaLists[std::size_t(k - 1)]);
+            directoryPoint(s, geoPoints2, kRoutine, k, s.areaLists[std::size_t(k - 1)]);
         s.areaDirectoryRead = true;
     }
     AreaListResult r;
@@ -213,7 +208,7 @@ AreaListResult AP27AER(std::int32_t kind, std::int32_t request, std::int16_t uni
         return r;
     const ListRange& list = s.areaLists[std::size_t(kind - 1)];
     if (request == 1) {
-        forEachEntry(kRoutine, list, [&](const NamedEntry& e) {
+        forEachEntry(s, geoPoints2, kRoutine, list, [&](const NamedEntry& e) {
             if (r.count < capacity) {
                 values[r.count] = e.pointCount;
                 std::copy_n(e.name.data(), kListNameLength, codes + std::size_t(kListNameLength) * std::size_t(r.count));
@@ -226,26 +221,27 @@ AreaListResult AP27AER(std::int32_t kind, std::int32_t request, std::int16_t uni
         return r;
     }
     const std::string_view wanted(codes, kListNameLength);
-    forEachEntry(kRoutine, list, [&](const NamedEntry& e) {
+    forEachEntry(s, geoPoints2, kRoutine, list, [&](const NamedEntry& e) {
         if (e.name != wanted)
             return true;
-        const OutlineFetch f = fetchOutline(kRoutine, e.lineId, e.pointCount, unit, capacity, points);
+        const OutlineFetch f = fetchOutline(s, geoPoints2, kRoutine, e.lineId, e.pointCount, unit, capacity, points);
         r = {f.count, f.leftOut};
         return false;
     });
     return r;
 }
 
-CirafOutline CIRAFZL(std::int32_t zone, std::int16_t unit, std::int32_t capacity, float* points)
+CirafOutline CIRAFZL(NamedListState& s, PointFileState& geoPoints2, std::int32_t zone, std::int16_t unit,
+                     std::int32_t capacity, float* points)
 {
     constexpr std::string_view kRoutine = "CIRAFZL";
     CirafOutline r;
-    if (!readCirafList(kRoutine)) {
+    if (!readCirafList(s, geoPoints2, kRoutine)) {
         r.status = 1;
         return r;
     }
     r.status = 3;
-    forEachEntry(kRoutine, lists().cirafList, [&](const NamedEntry& e) {
+    forEachEntry(s, geoPoints2, kRoutine, s.cirafList, [&](const NamedEntry& e) {
         std::int32_t number = 0;
         if (!zoneNumber(e.name, number)) {
             r.status = 1;
@@ -258,18 +254,18 @@ CirafOutline CIRAFZL(std::int32_t zone, std::int16_t unit, std::int32_t capacity
             r.status = 1;
             return false;
         }
-        const OutlineFetch f = fetchOutline(kRoutine, e.lineId, e.pointCount, unit, capacity, points);
+        const OutlineFetch f = fetchOutline(s, geoPoints2, kRoutine, e.lineId, e.pointCount, unit, capacity, points);
         r = {f.count, reference.lon, reference.lat, f.leftOut, 0};
         return false;
     });
     return r;
 }
 
-CirafZone CIRAFZP(Point p)
+CirafZone CIRAFZP(NamedListState& s, PointFileState& geoPoints2, Point p)
 {
-    CirafZones& z = lists().zones;
+    CirafZones& z = s.zones;
     CirafZone r;
-    if (!z.ready && (r.status = prepareZones()) != 0) {
+    if (!z.ready && (r.status = prepareZones(s, geoPoints2)) != 0) {
         z = CirafZones{};
         return r;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/PointFile.h"
 #include "geometry/Windows.h"
 
 #include <array>
@@ -8,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-// The named lists of GEOPNT12.BIN: the appendix 27 areas of three kinds and the CIRAF zones.
-// Line 3 is their directory; each list's lines hold entries of four points: the outline's line
-// id, its point count and an 18-character name.
+// The named lists of GEOPNT12.BIN (`geoPoints2`): the appendix 27 areas of three kinds and the
+// CIRAF zones. Line 3 is their directory; each list's lines hold entries of four points: the
+// outline's line id, its point count and an 18-character name.
 namespace geo {
 
 struct ListRange {
@@ -39,7 +40,7 @@ struct NamedListState {
 };
 
 /// The hook through which tests make the n-th allocation of the lists from now fail (once).
-void failListAllocation(std::int32_t n);
+void failListAllocation(NamedListState& s, std::int32_t n);
 
 struct OutlineFetch {
     std::int32_t count = 0;
@@ -48,8 +49,8 @@ struct OutlineFetch {
 
 /// The outline (line id and its listed point count) in `unit` into at most `capacity` points;
 /// a missing line is a fatal error of the routine.
-OutlineFetch fetchOutline(std::string_view routine, std::int32_t lineId, std::int32_t pointCount, std::int16_t unit,
-                          std::int32_t capacity, float* points);
+OutlineFetch fetchOutline(NamedListState& s, PointFileState& geoPoints2, std::string_view routine, std::int32_t lineId,
+                          std::int32_t pointCount, std::int16_t unit, std::int32_t capacity, float* points);
 
 struct AreaListResult {
     std::int32_t count = 0;
@@ -59,8 +60,8 @@ struct AreaListResult {
 /// AP27AER: request 1 lists the kind's areas (18 characters each into `codes`, point counts
 /// into `values`), request 2 gives the outline of the area named by the first 18 characters of
 /// `codes`. A kind, request or capacity out of range gives 0 and 0.
-AreaListResult AP27AER(std::int32_t kind, std::int32_t request, std::int16_t unit, std::int32_t capacity, char* codes,
-                       std::int32_t* values, float* points);
+AreaListResult AP27AER(NamedListState& s, PointFileState& geoPoints2, std::int32_t kind, std::int32_t request,
+                       std::int16_t unit, std::int32_t capacity, char* codes, std::int32_t* values, float* points);
 
 struct CirafOutline {
     std::int32_t count = 0;
@@ -71,7 +72,8 @@ struct CirafOutline {
 };
 
 /// CIRAFZL: the outline of CIRAF zone `zone` in `unit` and its reference point.
-CirafOutline CIRAFZL(std::int32_t zone, std::int16_t unit, std::int32_t capacity, float* points);
+CirafOutline CIRAFZL(NamedListState& s, PointFileState& geoPoints2, std::int32_t zone, std::int16_t unit,
+                     std::int32_t capacity, float* points);
 
 struct CirafZone {
     std::int32_t zone = 0;
@@ -79,6 +81,6 @@ struct CirafZone {
 };
 
 /// CIRAFZP: the CIRAF zone holding the point; 74 or 75 beyond 80 degrees, else 0.
-CirafZone CIRAFZP(Point p);
+CirafZone CIRAFZP(NamedListState& s, PointFileState& geoPoints2, Point p);
 
 }  // namespace geo

@@ -1,8 +1,7 @@
-#include "ZoneTables.h"
+#include "zones/ZoneTables.h"
 
 #include "coords/CoordText.h"
 #include "core/Fatal.h"
-#include "state/LibraryState.h"
 #include "files/PointFile.h"
 #include "geometry/PointInPolygon.h"
 
@@ -169,11 +168,6 @@ static_assert(polygonsNameEveryLine());
 
 constexpr std::string_view kUnpacker = "GEOWZI";
 
-FixedZoneState& fixedZones()
-{
-    return libraryState().fixedZones;
-}
-
 }  // namespace
 
 const FixedTable& fixedTable(FixedTableId id)
@@ -203,21 +197,22 @@ void unpackWindows(std::span<const TableWindow> windows, UnpackedTable& out)
     }
 }
 
-std::span<float> fetchTableLine(std::string_view routine, std::int32_t id)
+std::span<float> fetchTableLine(FixedZoneState& s, PointFileState& geoPoints, std::string_view routine,
+                                std::int32_t id)
 {
-    std::vector<float>& buffer = fixedZones().lineBuffer;
+    std::vector<float>& buffer = s.lineBuffer;
     buffer.resize(2 * std::size_t(kLineBufferPoints));
-    const std::int32_t n = readLineById(kGeoPoints, routine, id, buffer.data(), kLineBufferPoints);
+    const std::int32_t n = readLineById(geoPoints, routine, id, buffer.data(), kLineBufferPoints);
     return {buffer.data(), 2 * std::size_t(n)};
 }
 
-void GEOWZI(const FixedTable& table, UnpackedTable& out)
+void GEOWZI(FixedZoneState& s, PointFileState& geoPoints, const FixedTable& table, UnpackedTable& out)
 {
     unpackWindows(table.windows, out);
     out.polygons.clear();
     out.points.clear();
     out.points.reserve(2 * std::size_t(table.capacity));
-    std::vector<float>& buffer = fixedZones().lineBuffer;
+    std::vector<float>& buffer = s.lineBuffer;
     buffer.resize(2 * std::size_t(kLineBufferPoints));
     std::size_t next = 0;
     for (const TablePolygon& polygon : table.polygons) {
@@ -226,9 +221,9 @@ void GEOWZI(const FixedTable& table, UnpackedTable& out)
             const TableLine& line = table.lines[next++];
             // a line not found is read once more before it counts as missing
             const LineFetch f =
-                readLine(kGeoPoints, std::int32_t(FetchMode::ById), buffer.data(), kLineBufferPoints, line.id);
+                readLine(geoPoints, std::int32_t(FetchMode::ById), buffer.data(), kLineBufferPoints, line.id);
             const std::int32_t n =
-                f.flag ? f.count : readLineById(kGeoPoints, kUnpacker, line.id, buffer.data(), kLineBufferPoints);
+                f.flag ? f.count : readLineById(geoPoints, kUnpacker, line.id, buffer.data(), kLineBufferPoints);
             if (std::int64_t(out.points.size() / 2) + n > table.capacity)
                 fatalCallerDimension(kUnpacker, "CRDKNT");
             appendLine(buffer.data(), n, line.direction, out.points);
@@ -268,11 +263,11 @@ std::int32_t GEOWZL(Point p, const UnpackedTable& table)
     return 0;
 }
 
-const UnpackedTable& unpackedTable(FixedTableId id)
+const UnpackedTable& unpackedTable(FixedZoneState& s, PointFileState& geoPoints, FixedTableId id)
 {
-    UnpackedTable& table = fixedZones().tables[std::size_t(id)];
+    UnpackedTable& table = s.tables[std::size_t(id)];
     if (!table.ready)
-        GEOWZI(fixedTable(id), table);
+        GEOWZI(s, geoPoints, fixedTable(id), table);
     return table;
 }
 

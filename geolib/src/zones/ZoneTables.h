@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/PointFile.h"
 #include "geometry/Windows.h"
 
 #include <array>
@@ -63,9 +64,20 @@ struct UnpackedTable {
 /// The windows of a table in radians (west, south, east, north), with their zones.
 void unpackWindows(std::span<const TableWindow> windows, UnpackedTable& out);
 
-/// GEOWZI: unpacks the table: its windows, and its polygons from their lines in GEOPNT1.BIN. A
-/// line missing twice is a fatal error; more points than the table's capacity another.
-void GEOWZI(const FixedTable& table, UnpackedTable& out);
+// The tables as unpacked, kept for the process, and the look-ups' work buffers.
+struct FixedZoneState {
+    std::array<UnpackedTable, std::size_t(FixedTableId::Count)> tables;
+    UnpackedTable regionWindows;  // GEORGNS's windows
+    UnpackedTable emaWindows;
+    bool rainChecked = false;     // GEOR837 checked the data version
+    std::vector<float> lineBuffer;
+    std::vector<float> cutPolygon;  // GEORGNS's work polygon
+};
+
+/// GEOWZI: unpacks the table: its windows, and its polygons from their lines in GEOPNT1.BIN
+/// (`geoPoints`), read through the state's line buffer. A line missing twice is a fatal error;
+/// more points than the table's capacity another.
+void GEOWZI(FixedZoneState& s, PointFileState& geoPoints, const FixedTable& table, UnpackedTable& out);
 
 /// The zone of the first window holding the point, which may be 0; none when no window does.
 std::optional<std::int32_t> windowZone(Point p, const UnpackedTable& table);
@@ -76,23 +88,15 @@ void appendLine(const float* points, std::int32_t n, std::int32_t direction, std
 /// GEOWZL: the zone of the first window, else of the first polygon, holding the point; else 0.
 std::int32_t GEOWZL(Point p, const UnpackedTable& table);
 
-/// The table unpacked on its first use.
-const UnpackedTable& unpackedTable(FixedTableId id);
+/// The table of the state, unpacked on its first use.
+const UnpackedTable& unpackedTable(FixedZoneState& s, PointFileState& geoPoints, FixedTableId id);
 
 /// Every line id that the fixed tables and the rain zones name, ascending, each once.
 std::vector<std::int32_t> fixedTableLineIds();
 
-/// A line of GEOPNT1.BIN in radians into the library's own line buffer; a missing line is a
-/// fatal error of the routine. Returns the points and their count.
-std::span<float> fetchTableLine(std::string_view routine, std::int32_t id);
-
-struct FixedZoneState {
-    std::array<UnpackedTable, std::size_t(FixedTableId::Count)> tables;
-    UnpackedTable regionWindows;  // GEORGNS's windows
-    UnpackedTable emaWindows;
-    bool rainChecked = false;     // GEOR837 checked the data version
-    std::vector<float> lineBuffer;
-    std::vector<float> cutPolygon;  // GEORGNS's work polygon
-};
+/// A line of GEOPNT1.BIN in radians into the state's line buffer; a missing line is a fatal
+/// error of the routine. Returns the points and their count.
+std::span<float> fetchTableLine(FixedZoneState& s, PointFileState& geoPoints, std::string_view routine,
+                                std::int32_t id);
 
 }  // namespace geo

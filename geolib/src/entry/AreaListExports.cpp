@@ -5,17 +5,17 @@
 #include "core/Shim.h"
 #include "map/AreaLists.h"
 #include "map/OutlineToWindow.h"
+#include "state/LibraryState.h"
 
 using namespace geo::shim;
 
 namespace {
 
-using ListBuilder = void (*)(std::int32_t, const float*, std::int32_t);
+constexpr float kNone[4] = {0, 0, 0, 0};
 
-void buildList(ListBuilder build, const int32_t* requestKind, const float* place, const int32_t* dist)
+const float* placeArg(const float* place)
 {
-    const float none[4] = {0, 0, 0, 0};
-    build(in(requestKind), place ? place : none, in(dist));
+    return place ? place : kNone;
 }
 
 geo::Window windowArg(const float* window)
@@ -30,24 +30,29 @@ extern "C" {
 
 void TAVU_CALL ALLMAP(int32_t* requestKind, float* place, int32_t* dist)
 {
-    buildList(geo::ALLMAP, requestKind, place, dist);
+    geo::LibraryState& s = geo::libraryState();
+    geo::ALLMAP(s.areaLists, s.map, s.frame, s.indexFile, s.geoPoints, in(requestKind), placeArg(place), in(dist));
 }
 
 void TAVU_CALL LCLMAP(int32_t* requestKind, float* place, int32_t* dist)
 {
-    buildList(geo::LCLMAP, requestKind, place, dist);
+    geo::LibraryState& s = geo::libraryState();
+    geo::LCLMAP(s.areaLists, s.map, s.frame, s.indexFile, s.geoPoints, s.localPoints, s.localIndex, in(requestKind),
+                placeArg(place), in(dist));
 }
 
 void TAVU_CALL CNDMAP(int32_t* requestKind, float* place, int32_t* dist)
 {
-    buildList(geo::CNDMAP, requestKind, place, dist);
+    geo::LibraryState& s = geo::libraryState();
+    geo::CNDMAP(s.areaLists, s.map, s.frame, s.indexFile, s.geoPoints, in(requestKind), placeArg(place), in(dist));
 }
 
 void TAVU_CALL GEO2AM(float* lon1, float* lat1, int32_t* count1, float* points1, float* lon2, float* lat2,
                       int32_t* count2, float* points2)
 {
-    geo::GEO2AM({in(lon1), in(lat1)}, points1 ? in(count1) : 0, points1, {in(lon2), in(lat2)},
-                points2 ? in(count2) : 0, points2);
+    geo::LibraryState& s = geo::libraryState();
+    geo::GEO2AM(s.map, s.frame, s.indexFile, s.geoPoints, {in(lon1), in(lat1)}, points1 ? in(count1) : 0, points1,
+                {in(lon2), in(lat2)}, points2 ? in(count2) : 0, points2);
 }
 
 void TAVU_CALL GEOCTW(float* window, int32_t* capacity, float* outlineWindow, float* points, int32_t* count,

@@ -7,6 +7,7 @@
 #include "map/CountryWindow.h"
 #include "map/LineWindow.h"
 #include "map/RegionQueries.h"
+#include "state/LibraryState.h"
 
 #include <string>
 #include <vector>
@@ -16,12 +17,8 @@ namespace shape = geo::shape;
 
 namespace {
 
-using OutlineQuery = geo::AreaOutline (*)(std::int16_t, std::string_view, float*, std::int32_t);
-
-void areaOutline(OutlineQuery query, int16_t* unitCode, const std::string& symbol, float* points, int32_t* capacity,
-                 int32_t* lineId, int32_t* count, int32_t* leftOut)
+void areaOutline(const geo::AreaOutline& r, int32_t* lineId, int32_t* count, int32_t* leftOut)
 {
-    const geo::AreaOutline r = query(in(unitCode), symbol, points, points ? in(capacity) : 0);
     out(lineId, r.lineId);
     out(count, r.count);
     out(leftOut, r.leftOut);
@@ -55,22 +52,27 @@ extern "C" {
 void TAVU_CALL GEOAAL(int16_t* unitCode, char* symbol, float* points, int32_t* capacity, int32_t* lineId,
                       int32_t* count, int32_t* leftOut)
 {
-    areaOutline(geo::GEOAAL, unitCode, inText(symbol, shape::GEOAAL::symbol), points, capacity, lineId, count,
-                leftOut);
+    geo::LibraryState& s = geo::libraryState();
+    areaOutline(geo::GEOAAL(s.areaLists, s.indexFile, s.geoPoints, in(unitCode), inText(symbol, shape::GEOAAL::symbol),
+                            points, points ? in(capacity) : 0),
+                lineId, count, leftOut);
 }
 
 void TAVU_CALL LCLGAL(int16_t* unitCode, char* symbol, float* points, int32_t* capacity, int32_t* lineId,
                       int32_t* count, int32_t* leftOut)
 {
-    areaOutline(geo::LCLGAL, unitCode, inText(symbol, shape::LCLGAL::symbol), points, capacity, lineId, count,
-                leftOut);
+    geo::LibraryState& s = geo::libraryState();
+    areaOutline(geo::LCLGAL(s.localIndex, s.localPoints, in(unitCode), inText(symbol, shape::LCLGAL::symbol), points,
+                            points ? in(capacity) : 0),
+                lineId, count, leftOut);
 }
 
 void TAVU_CALL GEOACW(float* west, float* south, float* east, float* north, int32_t* capacity, char* codes,
                       int32_t* count, int32_t* complete)
 {
+    geo::LibraryState& s = geo::libraryState();
     const geo::CountriesInWindow r =
-        geo::GEOACW({in(west), in(south), in(east), in(north)}, codes ? in(capacity) : 0);
+        geo::GEOACW(s.indexFile, s.geoPoints, {in(west), in(south), in(east), in(north)}, codes ? in(capacity) : 0);
     writeCodes(codes, shape::GEOACW::codes, r.codes);
     out(count, r.codes.size());
     out(complete, logical(r.complete));
@@ -79,9 +81,10 @@ void TAVU_CALL GEOACW(float* west, float* south, float* east, float* north, int3
 void TAVU_CALL GEOCIA(float* points, int32_t* pointCount, int32_t* leaveOutCount, char* leaveOut, int32_t* capacity,
                       int32_t* count, char* codes, int32_t* overflow)
 {
+    geo::LibraryState& s = geo::libraryState();
     const geo::CountryList r =
-        geo::GEOCIA(points, points ? in(pointCount) : 0, readCodes(leaveOut, shape::GEOCIA::leaveOut, in(leaveOutCount)),
-                    codes ? in(capacity) : 0);
+        geo::GEOCIA(s.map, s.frame, s.indexFile, s.geoPoints, points, points ? in(pointCount) : 0,
+                    readCodes(leaveOut, shape::GEOCIA::leaveOut, in(leaveOutCount)), codes ? in(capacity) : 0);
     countryList(r, count, codes, shape::GEOCIA::codes, overflow);
 }
 
@@ -91,19 +94,25 @@ void TAVU_CALL GEOCIEL(float* earthRadius, float* orbitRadius, float* satLon, fl
 {
     const geo::BeamArgs beam{in(earthRadius), in(orbitRadius), in(satLon),    in(boreLon),
                              in(boreLat),     in(majorAxis),   in(minorAxis), in(orientation)};
-    countryList(geo::GEOCIEL(beam, codes ? in(capacity) : 0), count, codes, shape::GEOCIEL::codes, overflow);
+    geo::LibraryState& s = geo::libraryState();
+    countryList(geo::GEOCIEL(s.map, s.frame, s.indexFile, s.geoPoints, beam, codes ? in(capacity) : 0), count, codes,
+                shape::GEOCIEL::codes, overflow);
 }
 
 void TAVU_CALL GEOEEL(float* satLon, float* elevation, int32_t* capacity, int32_t* count, char* codes,
                       int32_t* overflow)
 {
-    countryList(geo::GEOEEL(in(satLon), in(elevation), codes ? in(capacity) : 0), count, codes,
-                shape::GEOEEL::codes, overflow);
+    geo::LibraryState& s = geo::libraryState();
+    const geo::CountryList r =
+        geo::GEOEEL(s.map, s.frame, s.indexFile, s.geoPoints, in(satLon), in(elevation), codes ? in(capacity) : 0);
+    countryList(r, count, codes, shape::GEOEEL::codes, overflow);
 }
 
 void TAVU_CALL GEOCWI(int32_t* codeCount, char* codes, float* west, float* south, float* east, float* north)
 {
-    const geo::Window w = geo::GEOCWI(readCodes(codes, shape::GEOCWI::codes, in(codeCount)));
+    geo::LibraryState& s = geo::libraryState();
+    const geo::Window w =
+        geo::GEOCWI(s.regions, s.indexFile, s.geoPoints, readCodes(codes, shape::GEOCWI::codes, in(codeCount)));
     out(west, w.west);
     out(south, w.south);
     out(east, w.east);
@@ -113,7 +122,9 @@ void TAVU_CALL GEOCWI(int32_t* codeCount, char* codes, float* west, float* south
 void TAVU_CALL GEOLIW(int16_t* unitCode, float* points, int32_t* capacity, int32_t* lineId, int32_t* count,
                       char* kind, int32_t* endFlag)
 {
-    const geo::RequestLine r = geo::GEOLIW(in(unitCode), points, points ? in(capacity) : 0);
+    geo::LibraryState& s = geo::libraryState();
+    const geo::RequestLine r =
+        geo::GEOLIW(s.regions, s.frame, s.indexFile, s.geoPoints, in(unitCode), points, points ? in(capacity) : 0);
     out(lineId, r.lineId);
     out(count, r.count);
     outText(kind, shape::GEOLIW::kind, std::string(1, r.kind));
@@ -123,7 +134,8 @@ void TAVU_CALL GEOLIW(int16_t* unitCode, float* points, int32_t* capacity, int32
 void TAVU_CALL GEOCIW(int16_t* unitCode, float* points, int32_t* capacity, int32_t* count, char* kind,
                       int32_t* status)
 {
-    const geo::OutlinePart r = geo::GEOCIW(in(unitCode), points, in(capacity));
+    geo::LibraryState& s = geo::libraryState();
+    const geo::OutlinePart r = geo::GEOCIW(s.regions, s.geoPoints, in(unitCode), points, in(capacity));
     out(count, r.count);
     outText(kind, shape::GEOCIW::kind, std::string(1, r.kind));
     out(status, r.status);
@@ -131,13 +143,16 @@ void TAVU_CALL GEOCIW(int16_t* unitCode, float* points, int32_t* capacity, int32
 
 void TAVU_CALL GEODCW(float* west, float* south, float* east, float* north, float*, char* code)
 {
-    geo::GEODCW({in(west), in(south), in(east), in(north)}, inText(code, shape::GEODCW::code));
+    geo::LibraryState& s = geo::libraryState();
+    geo::GEODCW(s.regions, s.map, s.indexFile, {in(west), in(south), in(east), in(north)},
+                inText(code, shape::GEODCW::code));
 }
 
 void TAVU_CALL GEODWD(float* west, float* south, float* east, float* north, float* dist, int16_t* count,
                       char* countries)
 {
-    geo::GEODWD({in(west), in(south), in(east), in(north)}, in(dist),
+    geo::LibraryState& s = geo::libraryState();
+    geo::GEODWD(s.regions, s.indexFile, {in(west), in(south), in(east), in(north)}, in(dist),
                 readCodes(countries, shape::GEODWD::countries, in(count)));
 }
 

@@ -9,6 +9,7 @@
 #include "distance/ListOutput.h"
 #include "distance/NearestPoints.h"
 #include "geometry/Windows.h"
+#include "state/LibraryState.h"
 
 using namespace geo::shim;
 namespace shape = geo::shape;
@@ -69,14 +70,17 @@ void writeBearing(const geo::Bearing& b, Value* dist, Value* azimuth)
     out(azimuth, geo::listValue<Value>(b.azimuthDeg));
 }
 
-using CountryWorker = geo::Bearing (*)(geo::Point, std::string_view, float);
+using CountryWorker = geo::Bearing (*)(geo::NearestPointStore&, geo::CurrentMap&, const geo::FrameState&,
+                                       geo::IndexFileState&, geo::PointFileState&, geo::Point, std::string_view, float);
 
 template <class Value>
 void oneCountry(CountryWorker worker, float* lon, float* lat, char* country, float maxDist, Value* dist,
                 Value* azimuth)
 {
     const std::string code = inText(country, shape::GEODC1::country);
-    writeBearing(worker(pointArg(lon, lat), code, maxDist), dist, azimuth);
+    geo::LibraryState& s = geo::libraryState();
+    writeBearing(worker(s.nearest, s.map, s.frame, s.indexFile, s.geoPoints, pointArg(lon, lat), code, maxDist), dist,
+                 azimuth);
 }
 
 geo::Exclusions exclusions(const int16_t* count, const char* codes)
@@ -84,13 +88,17 @@ geo::Exclusions exclusions(const int16_t* count, const char* codes)
     return {codes, codes ? in(count) : int16_t(0)};
 }
 
-using CountryListWorker = geo::DistanceList (*)(geo::Point, float, const geo::Exclusions&, std::int32_t);
+using CountryListWorker = geo::DistanceList (*)(geo::NearestPointStore&, geo::CurrentMap&, const geo::FrameState&,
+                                                geo::IndexFileState&, geo::PointFileState&, geo::Point, float,
+                                                const geo::Exclusions&, std::int32_t);
 
 template <class Value>
 void countryList(CountryListWorker worker, float* lon, float* lat, float radius, int16_t* exclCount, char* excluded,
                  int32_t* capacity, int32_t* n, Value* dists, Value* azimuths, char* countries, int32_t* dropped)
 {
-    const geo::DistanceList list = worker(pointArg(lon, lat), radius, exclusions(exclCount, excluded), in(capacity));
+    geo::LibraryState& s = geo::libraryState();
+    const geo::DistanceList list = worker(s.nearest, s.map, s.frame, s.indexFile, s.geoPoints, pointArg(lon, lat),
+                                          radius, exclusions(exclCount, excluded), in(capacity));
     geo::writeList(list, geo::ListOutput<Value>{n, dists, azimuths, countries, shape::GEODCM1::countries, dropped});
 }
 
@@ -98,7 +106,9 @@ template <class Value>
 void otherCountry(float* lon, float* lat, float maxDist, int16_t* exclCount, char* excluded, float* nearLon,
                   float* nearLat, Value* dist, Value* azimuth, char* country)
 {
-    const geo::OtherCountry r = geo::GEODCC1(pointArg(lon, lat), maxDist, exclusions(exclCount, excluded));
+    geo::LibraryState& s = geo::libraryState();
+    const geo::OtherCountry r = geo::GEODCC1(s.nearest, s.map, s.frame, s.indexFile, s.geoPoints, pointArg(lon, lat),
+                                             maxDist, exclusions(exclCount, excluded));
     if (r.nearestFound) {
         out(nearLon, r.nearest.lon);
         out(nearLat, r.nearest.lat);
@@ -110,19 +120,31 @@ void otherCountry(float* lon, float* lat, float maxDist, int16_t* exclCount, cha
 template <class Value>
 void coast(float* lon, float* lat, float maxDist, char* country, Value* dist, Value* azimuth)
 {
-    const geo::Coast c = geo::GEODW1(pointArg(lon, lat), maxDist);
+    geo::LibraryState& s = geo::libraryState();
+    const geo::Coast c = geo::GEODW1(s.nearest, s.map, s.frame, s.indexFile, s.geoPoints, pointArg(lon, lat), maxDist);
     outText(country, shape::GEODW1::country, c.country);
     writeBearing(c.bearing, dist, azimuth);
 }
 
-using RayWorker = geo::RayCoast (*)(geo::Point, float, float, bool);
+using RayWorker = geo::RayCoast (*)(geo::LibraryState&, geo::Point, float, float, bool);
+
+// The coast along a ray, on a map built around it or on the map as built.
+geo::RayCoast rayWithMap(geo::LibraryState& s, geo::Point p, float azimuth, float maxDist, bool want)
+{
+    return geo::GEODWA1(s.nearest, s.map, s.frame, s.indexFile, s.geoPoints, p, azimuth, maxDist, want);
+}
+
+geo::RayCoast rayOnMap(geo::LibraryState& s, geo::Point p, float azimuth, float maxDist, bool want)
+{
+    return geo::GEODWA3(s.nearest, s.map, p, azimuth, maxDist, want);
+}
 
 template <class Value>
 void rayCoast(RayWorker worker, float* lon, float* lat, float azimuth, float maxDist, int32_t* wantCountry,
               char* country, Value* dist)
 {
     const bool want = in(wantCountry) != 0;
-    const geo::RayCoast r = worker(pointArg(lon, lat), azimuth, maxDist, want);
+    const geo::RayCoast r = worker(geo::libraryState(), pointArg(lon, lat), azimuth, maxDist, want);
     if (want)
         outText(country, shape::GEODWA1::country, r.country);
     out(dist, geo::listValue<Value>(r.distanceKm));
@@ -141,7 +163,7 @@ void TAVU_CALL GEODTL(float* lon, float* lat, float* pts, int32_t* n, float* nea
 
 void TAVU_CALL GEOVA2(int32_t* count, float* pts)
 {
-    geo::copyNearestPoints(in(count), pts);
+    geo::copyNearestPoints(geo::libraryState().nearest, in(count), pts);
 }
 
 void TAVU_CALL GEODTLW(float* lon, float* lat, float* window, float* pts, int32_t* n, float* nearLon, float* nearLat,
@@ -243,25 +265,25 @@ void TAVU_CALL GEODW(float* lon, float* lat, int32_t* maxDist, char* country, in
 void TAVU_CALL GEODWA1(float* lon, float* lat, float* azimuth, float* maxDist, int32_t* wantCountry, char* country,
                        float* dist)
 {
-    rayCoast(geo::GEODWA1, lon, lat, in(azimuth), in(maxDist), wantCountry, country, dist);
+    rayCoast(rayWithMap, lon, lat, in(azimuth), in(maxDist), wantCountry, country, dist);
 }
 
 void TAVU_CALL GEODWA3(float* lon, float* lat, float* azimuth, float* maxDist, int32_t* wantCountry, char* country,
                        float* dist)
 {
-    rayCoast(geo::GEODWA3, lon, lat, in(azimuth), in(maxDist), wantCountry, country, dist);
+    rayCoast(rayOnMap, lon, lat, in(azimuth), in(maxDist), wantCountry, country, dist);
 }
 
 void TAVU_CALL GEODWA(float* lon, float* lat, int32_t* azimuth, int32_t* maxDist, int32_t* wantCountry, char* country,
                       int32_t* dist)
 {
-    rayCoast(geo::GEODWA1, lon, lat, km(azimuth), km(maxDist), wantCountry, country, dist);
+    rayCoast(rayWithMap, lon, lat, km(azimuth), km(maxDist), wantCountry, country, dist);
 }
 
 void TAVU_CALL GEODWA2(float* lon, float* lat, int32_t* azimuth, int32_t* maxDist, int32_t* wantCountry, char* country,
                        int32_t* dist)
 {
-    rayCoast(geo::GEODWA3, lon, lat, km(azimuth), km(maxDist), wantCountry, country, dist);
+    rayCoast(rayOnMap, lon, lat, km(azimuth), km(maxDist), wantCountry, country, dist);
 }
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 #include "core/Shim.h"
 #include "files/CountryFile.h"
 #include "files/PointFile.h"
+#include "state/LibraryState.h"
 
 #include <algorithm>
 
@@ -14,11 +15,10 @@ namespace shape = geo::shape;
 
 namespace {
 
-void fetch(const geo::PointFormat& format, geo::FetchMode mode, int16_t* unitCode, float* points, int32_t* capacity,
+void fetch(geo::PointFileState& file, geo::FetchMode mode, int16_t* unitCode, float* points, int32_t* capacity,
            int32_t* lineId, int32_t* count, int32_t* flag)
 {
-    const geo::LineFetch r =
-        geo::readLine(format, int32_t(mode), points, points ? in(capacity) : 0, in(lineId));
+    const geo::LineFetch r = geo::readLine(file, int32_t(mode), points, points ? in(capacity) : 0, in(lineId));
     if (mode == geo::FetchMode::ById && !r.flag) {
         out(flag, logical(false));
         return;
@@ -36,49 +36,50 @@ extern "C" {
 
 void TAVU_CALL GEOCFD(int32_t* version)
 {
-    out(version, geo::dataVersion());
+    out(version, geo::dataVersion(geo::libraryState().geoPoints));
 }
 
 void TAVU_CALL GEOLIN(int16_t* unitCode, float* points, int32_t* capacity, int32_t* lineId, int32_t* count,
                       int32_t* found)
 {
-    fetch(geo::kGeoPoints, geo::FetchMode::ById, unitCode, points, capacity, lineId, count, found);
+    fetch(geo::libraryState().geoPoints, geo::FetchMode::ById, unitCode, points, capacity, lineId, count, found);
 }
 
 void TAVU_CALL GEONXT(int16_t* unitCode, float* points, int32_t* capacity, int32_t* lineId, int32_t* count,
                       int32_t* isLast)
 {
-    fetch(geo::kGeoPoints, geo::FetchMode::Next, unitCode, points, capacity, lineId, count, isLast);
+    fetch(geo::libraryState().geoPoints, geo::FetchMode::Next, unitCode, points, capacity, lineId, count, isLast);
 }
 
 void TAVU_CALL GEOLIN2(int16_t* unitCode, float* points, int32_t* capacity, int32_t* lineId, int32_t* count,
                        int32_t* found)
 {
-    fetch(geo::kGeoPoints2, geo::FetchMode::ById, unitCode, points, capacity, lineId, count, found);
+    fetch(geo::libraryState().geoPoints2, geo::FetchMode::ById, unitCode, points, capacity, lineId, count, found);
 }
 
 void TAVU_CALL LCLLIN(int16_t* unitCode, float* points, int32_t* capacity, int32_t* lineId, int32_t* count,
                       int32_t* found)
 {
-    fetch(geo::kLocalPoints, geo::FetchMode::ById, unitCode, points, capacity, lineId, count, found);
+    fetch(geo::libraryState().localPoints, geo::FetchMode::ById, unitCode, points, capacity, lineId, count, found);
 }
 
 void TAVU_CALL LCLNXT(int16_t* unitCode, float* points, int32_t* capacity, int32_t* lineId, int32_t* count,
                       int32_t* isLast)
 {
-    fetch(geo::kLocalPoints, geo::FetchMode::Next, unitCode, points, capacity, lineId, count, isLast);
+    fetch(geo::libraryState().localPoints, geo::FetchMode::Next, unitCode, points, capacity, lineId, count, isLast);
 }
 
 void TAVU_CALL GEOCCDI(int32_t* unit)
 {
-    geo::openCountryFile(in(unit));
+    geo::LibraryState& s = geo::libraryState();
+    geo::openCountryFile(s.countryFile, s.frame, in(unit));
 }
 
 void TAVU_CALL GEOCCD(char* code1, char* code2, float* value1, float* value2, float* value3, float* value4,
                       int16_t* pairClass)
 {
-    const geo::PairValues p =
-        geo::pairValues(inText(code1, shape::GEOCCD::code1), inText(code2, shape::GEOCCD::code2));
+    const geo::PairValues p = geo::pairValues(geo::libraryState().countryFile, inText(code1, shape::GEOCCD::code1),
+                                              inText(code2, shape::GEOCCD::code2));
     out(value1, p.values[0]);
     out(value2, p.values[1]);
     out(value3, p.values[2]);
@@ -88,7 +89,7 @@ void TAVU_CALL GEOCCD(char* code1, char* code2, float* value1, float* value2, fl
 
 void TAVU_CALL GEOCCDC(char* codes, int32_t* maximum, int32_t* count, int32_t* excess)
 {
-    const std::vector<std::string> all = geo::countryCodes();
+    const std::vector<std::string> all = geo::countryCodes(geo::libraryState().countryFile);
     const int32_t n = int32_t(all.size()), room = codes ? in(maximum) : 0;
     const int32_t delivered = std::clamp(room, 0, n);
     for (int32_t i = 0; i < delivered; ++i)
@@ -101,8 +102,9 @@ void TAVU_CALL GEOCRDN(int32_t* unit, int32_t* sortFlag, char* code, int32_t* cl
                        char* codes, int16_t* classes, int32_t* count, int32_t* dropped)
 {
     const int32_t room = codes && classes ? in(maxCount) : 0;
-    const geo::NearCountries r = geo::nearCountries(in(unit), in(sortFlag) != 0, inText(code, shape::GEOCRDN::code),
-                                                    in(classLimit), room);
+    geo::LibraryState& s = geo::libraryState();
+    const geo::NearCountries r = geo::nearCountries(s.countryFile, s.frame, in(unit), in(sortFlag) != 0,
+                                                    inText(code, shape::GEOCRDN::code), in(classLimit), room);
     for (std::size_t i = 0; i < r.codes.size(); ++i) {
         outText(codes + i * shape::GEOCRDN::codes, shape::GEOCRDN::codes, r.codes[i]);
         classes[i] = r.classes[i];
@@ -113,17 +115,23 @@ void TAVU_CALL GEOCRDN(int32_t* unit, int32_t* sortFlag, char* code, int32_t* cl
 
 void TAVU_CALL GEOCTYA(char* code, char* codeOut)
 {
-    outText(codeOut, shape::GEOCTYA::codeOut, geo::translateCountry(inText(code, shape::GEOCTYA::code)));
+    geo::LibraryState& s = geo::libraryState();
+    outText(codeOut, shape::GEOCTYA::codeOut,
+            geo::translateCountry(s.countryTables, s.geoPoints, inText(code, shape::GEOCTYA::code)));
 }
 
 void TAVU_CALL GEOCTYR(char* code, char* region)
 {
-    outText(region, shape::GEOCTYR::region, std::string(1, geo::countryRegion(inText(code, shape::GEOCTYR::code))));
+    geo::LibraryState& s = geo::libraryState();
+    const char r = geo::countryRegion(s.countryTables, s.geoPoints, inText(code, shape::GEOCTYR::code));
+    outText(region, shape::GEOCTYR::region, std::string(1, r));
 }
 
 void TAVU_CALL GEOPINF(char* planName, char* code, int32_t* result)
 {
-    out(result, geo::planDigit(inText(planName, shape::GEOPINF::planName), inText(code, shape::GEOPINF::code)));
+    geo::LibraryState& s = geo::libraryState();
+    out(result, geo::planDigit(s.countryTables, s.geoPoints, inText(planName, shape::GEOPINF::planName),
+                               inText(code, shape::GEOPINF::code)));
 }
 
 int32_t TAVU_CALL GEOC3C(char* code, char* list, int16_t* count)

@@ -7,6 +7,7 @@
 #include "core/Utilities.h"
 #include "map/AreasAtPoint.h"
 #include "map/BorderLines.h"
+#include "state/LibraryState.h"
 
 #include <algorithm>
 #include <vector>
@@ -51,15 +52,32 @@ void areas(geo::SymbolList list, const std::string* only, float* lon, float* lat
            const Results& r)
 {
     runSearch(r, [&](geo::Stretches& s, std::vector<std::string>& texts) {
-        geo::areasAlongRadial(list, only, {in(lon), in(lat)}, dist, az, s, texts);
+        geo::LibraryState& state = geo::libraryState();
+        geo::areasAlongRadial(state.radial, state.areaLists, state.map, list, only, {in(lon), in(lat)}, dist, az, s,
+                              texts);
     });
 }
 
 void countries(float* lon, float* lat, float dist, float az, int32_t* mode, const Results& r)
 {
     runSearch(r, [&](geo::Stretches& s, std::vector<std::string>& texts) {
-        geo::countriesAlongRadial({in(lon), in(lat)}, dist, az, in(mode), s, texts);
+        geo::LibraryState& state = geo::libraryState();
+        geo::countriesAlongRadial(state.radial, state.map, {in(lon), in(lat)}, dist, az, in(mode), s, texts);
     });
+}
+
+// The area symbol at the point, of the list built around it or of the list as built.
+std::string areaSymbolWithMap(geo::SymbolList list, float* lon, float* lat)
+{
+    geo::LibraryState& s = geo::libraryState();
+    return geo::symbolAtPointWithMap(s.areaLists, s.map, s.frame, s.indexFile, s.geoPoints, s.localPoints,
+                                     s.localIndex, list, {in(lon), in(lat)});
+}
+
+std::string areaSymbol(geo::SymbolList list, float* lon, float* lat)
+{
+    geo::LibraryState& s = geo::libraryState();
+    return geo::symbolAtPoint(s.areaLists, s.map, list, {in(lon), in(lat)});
 }
 
 }  // namespace
@@ -141,30 +159,31 @@ void TAVU_CALL GEOALC(float* lon, float* lat, int32_t* dist, int32_t* az, int32_
 
 void TAVU_CALL GEOIAA(float* lon, float* lat, char* symbol)
 {
-    outText(symbol, shape::GEOIAA::symbol,
-            geo::symbolAtPointWithMap(geo::SymbolList::Allotments, {in(lon), in(lat)}));
+    outText(symbol, shape::GEOIAA::symbol, areaSymbolWithMap(geo::SymbolList::Allotments, lon, lat));
 }
 
 void TAVU_CALL GEOIAA2(float* lon, float* lat, char* symbol)
 {
-    outText(symbol, shape::GEOIAA2::symbol, geo::symbolAtPoint(geo::SymbolList::Allotments, {in(lon), in(lat)}));
+    outText(symbol, shape::GEOIAA2::symbol, areaSymbol(geo::SymbolList::Allotments, lon, lat));
 }
 
 void TAVU_CALL LCLILA(float* lon, float* lat, char* symbol)
 {
-    outText(symbol, shape::LCLILA::symbol, geo::symbolAtPointWithMap(geo::SymbolList::Local, {in(lon), in(lat)}));
+    outText(symbol, shape::LCLILA::symbol, areaSymbolWithMap(geo::SymbolList::Local, lon, lat));
 }
 
 void TAVU_CALL LCLILA2(float* lon, float* lat, char* symbol)
 {
-    outText(symbol, shape::LCLILA2::symbol, geo::symbolAtPoint(geo::SymbolList::Local, {in(lon), in(lat)}));
+    outText(symbol, shape::LCLILA2::symbol, areaSymbol(geo::SymbolList::Local, lon, lat));
 }
 
 void TAVU_CALL GEOBCI(int16_t* unitCode, char* cty1, char* cty2, int32_t* nmax, float* pts, int32_t* lineId,
                       int32_t* n, char* kind, int32_t* endFlag, int32_t* status)
 {
-    const geo::BorderLine r = geo::GEOBCI(in(unitCode), inText(cty1, shape::GEOBCI::cty1),
-                                          inText(cty2, shape::GEOBCI::cty2), pts ? in(nmax) : 0, pts);
+    geo::LibraryState& s = geo::libraryState();
+    const geo::BorderLine r =
+        geo::GEOBCI(s.borderLines, s.indexFile, s.geoPoints, s.map, in(unitCode), inText(cty1, shape::GEOBCI::cty1),
+                    inText(cty2, shape::GEOBCI::cty2), pts ? in(nmax) : 0, pts);
     out(status, r.status);
     out(endFlag, logical(r.end));
     if (r.end)

@@ -4,6 +4,7 @@
 
 #include "core/Shim.h"
 #include "map/Propagation.h"
+#include "state/LibraryState.h"
 
 using namespace geo::shim;
 namespace shape = geo::shape;
@@ -18,20 +19,24 @@ extern "C" {
 
 void TAVU_CALL GEOPRMS(int32_t* k, int32_t* status)
 {
-    out(status, geo::GEOPRMS(in(k)));
+    geo::LibraryState& s = geo::libraryState();
+    out(status, geo::GEOPRMS(s.zones, s.map, s.geoPoints2, in(k)));
 }
 
 void TAVU_CALL GEOPRM(int32_t* requestKind, float* area, int32_t* dist)
 {
-    geo::GEOPRM(in(requestKind), area ? area : kNone, in(dist));
+    geo::LibraryState& s = geo::libraryState();
+    geo::GEOPRM(s.zones, s.map, s.frame, s.indexFile, s.geoPoints, s.geoPoints2, in(requestKind), area ? area : kNone,
+                in(dist));
 }
 
 void TAVU_CALL GEOPRML(int16_t* unit, float* window, int32_t* capacity, float* points, int32_t* count,
                        int32_t* excess, int32_t* endFlag)
 {
     const geo::Window w = geo::windowOf(window ? window : kNone);
-    const geo::ZoneLine r =
-        geo::nextZoneLine(geo::ZoneIterator::Propagation, in(unit), w, points ? in(capacity) : 0, points);
+    geo::LibraryState& s = geo::libraryState();
+    const geo::ZoneLine r = geo::nextZoneLine(s.zones, s.map, s.geoPoints2, geo::ZoneIterator::Propagation, in(unit), w,
+                                              points ? in(capacity) : 0, points);
     out(endFlag, r.endFlag);
     if (r.endFlag != 0)
         return;
@@ -41,18 +46,24 @@ void TAVU_CALL GEOPRML(int16_t* unit, float* window, int32_t* capacity, float* p
 
 void TAVU_CALL GEOPRP(float* lon, float* lat, char* code)
 {
-    outText(code, shape::GEOPRP::code, geo::GEOPRP({in(lon), in(lat)}));
+    geo::LibraryState& s = geo::libraryState();
+    outText(code, shape::GEOPRP::code,
+            geo::GEOPRP(s.zones, s.map, s.frame, s.indexFile, s.geoPoints, s.geoPoints2, s.fixedZones,
+                        {in(lon), in(lat)}));
 }
 
 void TAVU_CALL GEOPRP2(float* lon, float* lat, char* code)
 {
-    outText(code, shape::GEOPRP2::code, geo::GEOPRP2({in(lon), in(lat)}));
+    geo::LibraryState& s = geo::libraryState();
+    outText(code, shape::GEOPRP2::code, geo::GEOPRP2(s.zones, s.map, s.fixedZones, s.geoPoints, {in(lon), in(lat)}));
 }
 
 void TAVU_CALL GEOPRCP(float* lon1, float* lat1, float* lon2, float* lat2, float* dist, int32_t* labelCount,
                        char* labels, float* lengths, float* fractions, int32_t* flag)
 {
-    const geo::PathSplit r = geo::GEOPRCP({in(lon1), in(lat1)}, {in(lon2), in(lat2)});
+    geo::LibraryState& s = geo::libraryState();
+    const geo::PathSplit r = geo::GEOPRCP(s.zones, s.map, s.frame, s.indexFile, s.geoPoints, s.geoPoints2, s.fixedZones,
+                                          s.radial, {in(lon1), in(lat1)}, {in(lon2), in(lat2)});
     out(flag, r.flag);
     out(dist, r.distKm);
     out(labelCount, r.labelCount);

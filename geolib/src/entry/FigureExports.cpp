@@ -2,8 +2,8 @@
 // through the caller's addresses and call the library's own functions.
 #include "tavu32d.h"
 
-#include "core/Shim.h"
 #include "core/Constants.h"
+#include "core/Shim.h"
 #include "core/Utilities.h"
 #include "geometry/Crossings.h"
 #include "geometry/Figures.h"

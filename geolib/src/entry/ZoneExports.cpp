@@ -4,6 +4,7 @@
 
 #include "core/Shim.h"
 #include "map/ZoneLists.h"
+#include "state/LibraryState.h"
 
 using namespace geo::shim;
 namespace shape = geo::shape;
@@ -20,8 +21,9 @@ const float* place(const float* p)
 void walk(geo::ZoneIterator which, int16_t* unit, float* window, int32_t* capacity, float* points, int32_t* count,
           int32_t* excess, float* value1, float* value2, int32_t* endFlag)
 {
-    const geo::ZoneLine r =
-        geo::nextZoneLine(which, in(unit), geo::windowOf(place(window)), points ? in(capacity) : 0, points);
+    geo::LibraryState& s = geo::libraryState();
+    const geo::ZoneLine r = geo::nextZoneLine(s.zones, s.map, s.geoPoints2, which, in(unit),
+                                              geo::windowOf(place(window)), points ? in(capacity) : 0, points);
     out(endFlag, r.endFlag);
     if (r.endFlag != 0)
         return;
@@ -37,42 +39,53 @@ extern "C" {
 
 void TAVU_CALL GEOGCM(int32_t* requestKind, float* where, int32_t* dist)
 {
-    geo::GEOGCM(in(requestKind), place(where), in(dist));
+    geo::LibraryState& s = geo::libraryState();
+    geo::GEOGCM(s.zones, s.map, s.frame, s.indexFile, s.geoPoints, s.geoPoints2, in(requestKind), place(where),
+                in(dist));
 }
 
 void TAVU_CALL GEOCOM(int32_t* requestKind, float* where, int32_t* dist, int32_t* status)
 {
-    out(status, geo::GEOCOM(in(requestKind), place(where), in(dist)));
+    geo::LibraryState& s = geo::libraryState();
+    out(status, geo::GEOCOM(s.zones, s.map, s.frame, s.indexFile, s.geoPoints, s.geoPoints2, in(requestKind),
+                            place(where), in(dist)));
 }
 
 void TAVU_CALL GEOGCMS(int32_t* k, int32_t* status)
 {
-    out(status, geo::GEOGCMS(in(k)));
+    geo::LibraryState& s = geo::libraryState();
+    out(status, geo::GEOGCMS(s.zones, s.map, s.geoPoints2, in(k)));
 }
 
 void TAVU_CALL GEONZMS(int32_t* k, int32_t* status)
 {
-    out(status, geo::GEONZMS(in(k)));
+    geo::LibraryState& s = geo::libraryState();
+    out(status, geo::GEONZMS(s.zones, s.map, s.geoPoints2, in(k)));
 }
 
 void TAVU_CALL GEOGCP(float* lon, float* lat, float* value)
 {
-    out(value, geo::GEOGCP({in(lon), in(lat)}));
+    geo::LibraryState& s = geo::libraryState();
+    out(value, geo::GEOGCP(s.zones, s.map, s.frame, s.indexFile, s.geoPoints, s.geoPoints2, {in(lon), in(lat)}));
 }
 
 void TAVU_CALL GEOGCP2(float* lon, float* lat, float* value)
 {
-    out(value, geo::GEOGCP2({in(lon), in(lat)}));
+    geo::LibraryState& s = geo::libraryState();
+    out(value, geo::GEOGCP2(s.zones, s.map, {in(lon), in(lat)}));
 }
 
 void TAVU_CALL GEOCOP(float* lon, float* lat, char* code, int32_t* /*unused*/)
 {
-    outText(code, shape::GEOCOP::code, geo::GEOCOP({in(lon), in(lat)}));
+    geo::LibraryState& s = geo::libraryState();
+    outText(code, shape::GEOCOP::code,
+            geo::GEOCOP(s.zones, s.map, s.frame, s.indexFile, s.geoPoints, s.geoPoints2, {in(lon), in(lat)}));
 }
 
 void TAVU_CALL GEOCOP2(float* lon, float* lat, char* code)
 {
-    outText(code, shape::GEOCOP2::code, geo::GEOCOP2({in(lon), in(lat)}));
+    geo::LibraryState& s = geo::libraryState();
+    outText(code, shape::GEOCOP2::code, geo::GEOCOP2(s.zones, s.map, {in(lon), in(lat)}));
 }
 
 void TAVU_CALL GEOCOML(int16_t* unit, float* window, int32_t* capacity, float* points, int32_t* count,
