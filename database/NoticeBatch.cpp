@@ -142,7 +142,6 @@ void NoticeBatch::redoRun()
 
 void NoticeBatch::stored(std::int32_t n)
 {
-    m_last = n;
     if (!m_tx)
         return;
     m_held.push_back(n);
@@ -159,12 +158,8 @@ void NoticeBatch::commit()
     const bool committed = m_conn.inTransaction() && m_tx->commit();
     m_tx.reset();
     endRun();
-    if (!committed && !m_held.empty()) {
-        m_lost.insert(m_lost.end(), m_held.begin(), m_held.end());
-        m_reason = m_conn.lastError().message;
-        if (m_onLost)
-            m_onLost(m_held, m_reason);
-    }
+    if (!committed && !m_held.empty() && m_onLost)
+        m_onLost(m_held, m_conn.lastError().message);
     m_held.clear();
 }
 

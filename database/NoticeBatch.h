@@ -56,12 +56,6 @@ public:
     /// question, which the batch commits before); notices held with it are lost.
     void abandonOpenChange();
 
-    /// Every notice lost so far, and the engine's reason for the last loss.
-    const std::vector<std::int32_t>& lost() const { return m_lost; }
-    const std::string& reason() const { return m_reason; }
-    /// The last notice stored, into the batch or alone.
-    std::int32_t last() const { return m_last; }
-
 private:
     // Stores the notice, as store says; the connection's last error says why it was refused.
     bool attempt(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour, platform::Report& report);
@@ -87,9 +81,6 @@ private:
     std::optional<db::Transaction> m_tx;
     std::chrono::steady_clock::time_point m_started;
     std::vector<std::int32_t> m_held;  // the notices stored since the last commit
-    std::vector<std::int32_t> m_lost;
-    std::string m_reason;
-    std::int32_t m_last = 0;
     std::string m_cacheBefore;  // the connection's cache size before, "" when unknown
     bool m_runOpen = false;                // the run's savepoint is open
     std::vector<notice::NoticeRecord> m_run;  // the records of the run, the first m_runSize in use

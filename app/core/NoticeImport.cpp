@@ -217,7 +217,8 @@ private:
         m_stop.now(Step::Reading);
     }
 
-    static std::string notStored(const std::string& why) { return " - not stored (" + why + ")"; }
+    // How the report says that a notice was not stored, and why.
+    static std::string notStored(const std::string& why) { return "not stored (" + why + ")"; }
 
     // A notice without a duplicate, or whose look-up could not be made.
     void storeUnique(const std::string& n, Lookup lookup)
@@ -236,10 +237,10 @@ private:
         m_state.overwrittenContourKey = contour.overwrittenContourKey;
         if (lookup == Lookup::Failed) {
             m_report.line(fileNotice(n) + " - the duplicate check failed (" + checkError + "); " +
-                          (s.stored ? std::string("stored without it") : "not stored (" + s.why + ")"));
+                          (s.stored ? std::string("stored without it") : notStored(s.why)));
             m_report.line(" ");
         } else if (!s.stored) {
-            m_report.line(fileNotice(n) + notStored(s.why));
+            m_report.line(fileNotice(n) + " - " + notStored(s.why));
             m_report.line(" ");
         } else if (lookup == Lookup::NotChecked) {
             m_report.line(fileNotice(n) + " - the duplicate check could not be made");
@@ -289,9 +290,9 @@ private:
             if (!byPlace)
                 m_report.line("In Assign/Allot database : RecordIndex : " +
                               (lastKnown ? printed(std::int64_t(lastKey) + 1) : std::string(" ? ")) +
-                              " and RecordIndex : " + printed(found) + (s.stored ? "" : notStored(s.why)));
+                              " and RecordIndex : " + printed(found) + (s.stored ? "" : " - " + notStored(s.why)));
             else if (!s.stored)
-                m_report.line(fileNotice(n) + notStored(s.why));
+                m_report.line(fileNotice(n) + " - " + notStored(s.why));
             m_report.line(" ");
         }
         tellStored(s);
@@ -301,7 +302,7 @@ private:
     void reportLost(const std::vector<std::int32_t>& notices, const std::string& reason)
     {
         m_report.line(fileNotice(std::to_string(notices.front())) + " to " + std::to_string(notices.back()) +
-                      notStored(reason));
+                      " - " + notStored(reason));
         m_report.line(" ");
         for (const std::int32_t n : notices)
             m_notStored.push_back({n, reason});

@@ -79,7 +79,6 @@ TEST(NoticeBatch, CommitsEveryFiveHundredNoticesOrAfterItsTimeAndWhenAsked)
         }
         batch.commit();
         EXPECT_EQ(committed(db.path()), c.afterCommit);
-        EXPECT_EQ(batch.last(), c.seen.back().first);
         EXPECT_TRUE(lost.empty());
         EXPECT_FALSE(db.conn.inTransaction());
     }
@@ -142,7 +141,9 @@ TEST(NoticeBatch, ANoticeRefusedPartWayLeavesWhatASavepointOfItsOwnWould)
         std::vector<int> storedByOne;
         std::vector<int> storedByBatch;
         {
-            database::NoticeBatch batch(batched.conn, 1h, {});
+            bool lost = false;
+            database::NoticeBatch batch(batched.conn, 1h,
+                                        [&lost](const std::vector<std::int32_t>&, const std::string&) { lost = true; });
             ASSERT_TRUE(one.conn.exec("BEGIN"));
             for (int i = 1; i <= 2 * kRun + 10; ++i) {
                 const notice::NoticeRecord rec = heightNotice(i, isRefused(i));
@@ -156,7 +157,7 @@ TEST(NoticeBatch, ANoticeRefusedPartWayLeavesWhatASavepointOfItsOwnWould)
             }
             ASSERT_TRUE(one.conn.exec("COMMIT"));
             batch.commit();
-            EXPECT_TRUE(batch.lost().empty());
+            EXPECT_FALSE(lost);
         }
         EXPECT_EQ(storedByBatch, storedByOne);
         EXPECT_EQ(int(storedByOne.size()), 2 * kRun + 10 - int(c.refused.size()));
@@ -194,8 +195,6 @@ TEST(NoticeBatch, ACommitTheDiskCannotTakeNamesTheNoticesItHeld)
     batch.commit();
     ASSERT_FALSE(told.empty()) << "the disk never filled";
     EXPECT_EQ(why, std::string("database or disk is full (") + std::strerror(ENOSPC) + ")");
-    EXPECT_EQ(batch.lost(), told);
-    EXPECT_EQ(batch.reason(), why);
     EXPECT_EQ(told.front(), 11) << "every notice since the last commit";
     EXPECT_EQ(int(told.size()), stored);
     EXPECT_EQ(committed(path), 10);
@@ -212,7 +211,10 @@ TEST(NoticeBatch, AChangeThatWaitsForAnAnswerIsAbandonedWhole)
                                            "<POINT>\nzel_long = " + longitude + "\nzel_lat = +0100\n</POINT>\n");
     };
     testing_support::NoticeDb db;
-    database::NoticeBatch batch(db.conn, 1h, {});
+    bool lost = false;
+    database::NoticeBatch batch(db.conn, 1h, [&lost](const std::vector<std::int32_t>&, const std::string&) {
+        lost = true;
+    });
     database::ContourOutcome outcome;
     ASSERT_TRUE(database::storeNtc(contour("+0010000"), db.conn, outcome, false, db.prompter.report()));
     bool asked = false;
@@ -227,7 +229,7 @@ TEST(NoticeBatch, AChangeThatWaitsForAnAnswerIsAbandonedWhole)
     EXPECT_TRUE(asked);
     EXPECT_FALSE(db.conn.inTransaction());
     EXPECT_EQ(db.scalar("SELECT group_concat(long_deg) FROM zel_contour_pt"), "001");
-    EXPECT_TRUE(batch.lost().empty());
+    EXPECT_FALSE(lost);
 }
 
 // The engine fails a write as a failing disk does, wherever it falls in an import's batch: in a
@@ -272,8 +274,6 @@ TEST(NoticeBatch, AWriteTheEngineCannotMakeLosesWhatItSaysAndNothingElse)
                 out.writesAfter.push_back(disk.writes());
             }
             batch.commit();
-            EXPECT_EQ(std::vector<std::int32_t>(batch.lost().begin(), batch.lost().end()),
-                      std::vector<std::int32_t>(lost.begin(), lost.end()));
         }
         out.failed = disk.failed();
         std::set<int> held;
