@@ -26,26 +26,28 @@ NoticeBatch::~NoticeBatch()
 }
 
 bool NoticeBatch::store(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour,
-                        platform::Report& report, std::string& why)
+                        platform::Report& report, db::Error& why)
 {
     // Every refusal keeps its reason as the connection's last error.
     m_conn.clearError();
-    why.clear();
+    why = {};
     if (attempt(n, rec, contour, report))
         return true;
-    why = m_conn.lastError().message;
-    if (why.empty())
-        why = kNotSaved;
+    why = m_conn.lastError();
+    if (why.message.empty())
+        why.message = kNotSaved;
     return false;
 }
 
 bool NoticeBatch::attempt(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour,
                           platform::Report& report)
 {
-    if (notice::isContour(rec.notice_typ))
-        commit();
-    else
+    if (notice::isContour(rec.notice_typ)) {
+        if (!commit() && m_conn.lastError().filesFailed())
+            return false;
+    } else {
         open();
+    }
     if (!m_runOpen)
         return storeOnItsOwn(n, rec, contour, report);
     // What the attempt says is said when it stands; a refused notice says it again when stored
@@ -149,18 +151,20 @@ void NoticeBatch::stored(std::int32_t n)
         commit();
 }
 
-void NoticeBatch::commit()
+bool NoticeBatch::commit()
 {
     if (!m_tx)
-        return;
+        return true;
     // A failure the engine answered by rolling the whole transaction back leaves nothing to
     // commit; its error is the reason.
     const bool committed = m_conn.inTransaction() && m_tx->commit();
     m_tx.reset();
     endRun();
-    if (!committed && !m_held.empty() && m_onLost)
-        m_onLost(m_held, m_conn.lastError().message);
+    const bool lost = !committed && !m_held.empty();
+    if (lost && m_onLost)
+        m_onLost(m_held, m_conn.lastError());
     m_held.clear();
+    return !lost;
 }
 
 void NoticeBatch::abandonOpenChange()

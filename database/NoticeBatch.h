@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/NoticeStore.h"
+#include "database/sqlite/Error.h"
 #include "database/sqlite/Transaction.h"
 #include "notice/NoticeRecord.h"
 
@@ -36,7 +37,7 @@ public:
 
     /// `lost` hears of each commit that could not be made: the notices it held, in order, and
     /// the engine's reason.
-    using Lost = std::function<void(const std::vector<std::int32_t>& notices, const std::string& reason)>;
+    using Lost = std::function<void(const std::vector<std::int32_t>& notices, const db::Error& reason)>;
 
     NoticeBatch(db::Connection& conn, std::chrono::milliseconds time, Lost lost);
     /// Commits what it holds, and gives the connection back its page cache.
@@ -45,13 +46,14 @@ public:
     NoticeBatch& operator=(const NoticeBatch&) = delete;
 
     /// Stores notice `n` into the batch, or alone: a contour notice, which may ask about a
-    /// stored contour, after the batch is committed. What storing has to say goes to `report`,
-    /// once, as storeNtc says it. True when the notice was stored; else `why` says why.
+    /// stored contour, after the batch is committed (and not at all when the database's files
+    /// failed that commit). What storing has to say goes to `report`, once, as storeNtc says it.
+    /// True when the notice was stored; else `why` says why.
     bool store(std::int32_t n, const notice::NoticeRecord& rec, ContourOutcome& contour, platform::Report& report,
-               std::string& why);
+               db::Error& why);
     /// Commits the notices held. A batch the engine rolled back on a failure, or that cannot
-    /// commit, is lost: `lost` hears which notices it held.
-    void commit();
+    /// commit, is lost: `lost` hears which notices it held, and this is false.
+    bool commit();
     /// Rolls back every change open on the connection (a notice whose store waits for a
     /// question, which the batch commits before); notices held with it are lost.
     void abandonOpenChange();

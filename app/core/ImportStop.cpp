@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <utility>
 
 namespace app {
@@ -24,6 +25,19 @@ std::string noticeRuns(std::vector<std::int32_t> numbers)
     return text;
 }
 
+namespace {
+
+// What a stop that the database's files made says of the notices stored before it.
+std::string storedSoFar(int stored)
+{
+    if (stored == 0)
+        return "No notice was stored; ";
+    return stored == 1 ? "1 notice was stored and stays in it; "
+                       : std::to_string(stored) + " notices were stored and stay in it; ";
+}
+
+}  // namespace
+
 ImportStop::ImportStop(const ImportOptions& options, platform::Prompter& prompter)
     : m_options(options), m_prompter(prompter)
 {
@@ -42,16 +56,28 @@ bool ImportStop::ending() const
     return m_exiting || (m_options.ended && m_options.ended());
 }
 
-std::string ImportStop::line(const std::string& database, bool replaced,
-                             const std::vector<std::int32_t>& notStored) const
+void ImportStop::filesFailed(std::int32_t n, std::string cause)
 {
+    if (m_at == 0 || n < m_at)
+        m_at = n;
+    m_cause = std::move(cause);
+}
+
+std::string ImportStop::line(const std::string& database, bool replaced, const std::vector<std::int32_t>& notStored,
+                             int stored) const
+{
+    std::vector<std::int32_t> before;  // the stop names the notices from it on
+    std::copy_if(notStored.begin(), notStored.end(), std::back_inserter(before),
+                 [this](std::int32_t n) { return n < m_at; });
+    const std::string why = byFiles()
+                                ? "the database cannot be written any more: " + m_cause + ". " + storedSoFar(stored)
+                                : std::string("the program was ended: ");
     const std::string earlier =
         replaced ? "it replaced the earlier " + std::filesystem::path(database).filename().string() + "; " : "";
-    return "The import into " + database + " was stopped because the program was ended: " + earlier +
+    return "The import into " + database + " was stopped because " + why + earlier +
            "the notices of the file from No " + std::to_string(m_at) + " on were not stored" +
-           (notStored.empty() ? std::string()
-                              : (notStored.size() == 1 ? ", nor was notice " : ", nor were notices ") +
-                                    noticeRuns(notStored)) +
+           (before.empty() ? std::string()
+                           : (before.size() == 1 ? ", nor was notice " : ", nor were notices ") + noticeRuns(before)) +
            ".";
 }
 

@@ -46,13 +46,21 @@ public:
     void now(Step step) { m_step = step; }
     Step step() const { return m_step; }
 
-    /// The import stops at notice `n` of the file: it and those after it are not stored.
+    /// The import stops at notice `n` of the file, the program being ended: it and those after
+    /// it are not stored.
     void stopAt(std::int32_t n) { m_at = n; }
+    /// The import stops because the database's files take no more writes, for `cause` (the
+    /// engine's words): from notice `n` on nothing is stored. A stop at an earlier notice stays.
+    void filesFailed(std::int32_t n, std::string cause);
     std::int32_t at() const { return m_at; }
     bool stopped() const { return m_at != 0; }
-    /// What the import says of its stop in its report and on leaving: the notices from the stop
-    /// on and those of `notStored` were not stored, and whether it had replaced a database.
-    std::string line(const std::string& database, bool replaced, const std::vector<std::int32_t>& notStored) const;
+    /// Whether the database's files stopped it, rather than the end of the program.
+    bool byFiles() const { return !m_cause.empty(); }
+    /// What the import says of its stop in its report and on leaving: why it stopped, how many
+    /// notices it `stored` (said where its files stopped it), that those from the stop on and
+    /// the earlier ones of `notStored` were not, and whether it had replaced a database.
+    std::string line(const std::string& database, bool replaced, const std::vector<std::int32_t>& notStored,
+                     int stored) const;
 
     /// A message box; once the program is being ended, and for a box the end closed unread, what
     /// it says goes where the options say.
@@ -72,6 +80,7 @@ private:
     std::function<std::string()> m_before;  // what the options' hook held before
     Step m_step = Step::Reading;
     std::int32_t m_at = 0;
+    std::string m_cause;  // why the database's files stopped it
     bool m_exiting = false;
     std::optional<platform::Message> m_boxUp;
 };

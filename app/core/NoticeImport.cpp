@@ -2,6 +2,7 @@
 
 #include "app/core/DuplicateReport.h"
 #include "app/core/ImportStop.h"
+#include "app/core/NoticesNotStored.h"
 #include "database/DbConnection.h"
 #include "database/Lookups.h"
 #include "database/NoticeBatch.h"
@@ -122,20 +123,25 @@ public:
         ImportResult result;
         result.opened = true;
         reportHeadRefusals();
+        const std::string stopped = m_stop.stopped() ? stopLine() : std::string();
         if (m_stop.stopped()) {
-            result.stopped = stopLine();
-            m_report.line(result.stopped);
+            m_report.line(stopped);
         } else if (m_reader.readFailed()) {
             m_report.line(readFailure());
             m_report.line(" ");
         }
         m_reader.close();
         keepReport();
-        result.notStored = m_stop.stopped() ? int(m_notStored.size()) : tellNotStored();
-        if (!m_stop.stopped())
+        const bool ended = m_stop.stopped() && !m_stop.byFiles();
+        result.notStored = m_stop.stopped() ? m_notStored.count() : tellNotStored();
+        if (ended)
+            result.stopped = stopped;
+        else if (m_stop.byFiles())
+            tellFilesFailed(stopped, result);
+        else
             tellReadFailure();
         tellAttributesNotKept();
-        finishReport(!m_stop.stopped());
+        finishReport(!ended);
         return result;
     }
 
@@ -195,7 +201,9 @@ private:
             return answer.value_or(false);
         });
         m_stop.now(Step::Storing);
-        s.stored = m_batch.store(m_number, *m_current, contour, held, s.why);
+        db::Error why;
+        s.stored = m_batch.store(m_number, *m_current, contour, held, why);
+        s.why = why.message;
         s.said = held.messages();
         if (!s.said.empty())
             m_batch.commit();
@@ -203,9 +211,14 @@ private:
         if (unanswered) {
             m_stop.stopAt(m_number);
             s.stored = false;
+        } else if (!s.stored && why.filesFailed()) {
+            m_stop.filesFailed(m_number, why.message);
         } else if (!s.stored) {
-            m_notStored.push_back({m_number, s.why});
+            m_notStored.add(m_number, s.why);
         }
+        m_said += s.stored;
+        if (m_stop.byFiles())
+            s.said.clear();  // the one message at the end says why nothing more was stored
         return s;
     }
 
@@ -267,7 +280,8 @@ private:
         const bool byPlace = notice::isAnalogue(rec.notice_typ);
         std::int32_t lastKey = 0;
         const bool lastKnown = byPlace || database::getLastTerraKey(m_state.dbConnection, lastKey) == Lookup::Found;
-        m_batch.commit();
+        if (!m_batch.commit() && m_stop.stopped())
+            return;  // the database's files took the notices before it no more
         const std::optional<bool> save = m_stop.ask(duplicateQuestion(n, found, byPlace), "DataBase : Error");
         if (!save) {
             m_stop.stopAt(m_number);
@@ -298,26 +312,21 @@ private:
         tellStored(s);
     }
 
-    // A batch that could not commit: its notices go into the report.
-    void reportLost(const std::vector<std::int32_t>& notices, const std::string& reason)
+    // A batch that could not commit: its notices go into the report. Where the database's files
+    // took it no more, nothing more is stored.
+    void reportLost(const std::vector<std::int32_t>& notices, const db::Error& reason)
     {
         m_report.line(fileNotice(std::to_string(notices.front())) + " to " + std::to_string(notices.back()) +
-                      " - " + notStored(reason));
+                      " - " + notStored(reason.message));
         m_report.line(" ");
         for (const std::int32_t n : notices)
-            m_notStored.push_back({n, reason});
+            m_notStored.add(n, reason.message);
+        m_said -= int(notices.size());
+        if (reason.filesFailed())
+            m_stop.filesFailed(notices.front(), reason.message);
     }
 
-    // The notices not stored, by their number in the file.
-    std::vector<std::int32_t> notStoredNumbers() const
-    {
-        std::vector<std::int32_t> numbers;
-        for (const NotStored& n : m_notStored)
-            numbers.push_back(n.number);
-        return numbers;
-    }
-
-    std::string stopLine() const { return m_stop.line(m_state.dbFileName, m_replaced, notStoredNumbers()); }
+    std::string stopLine() const { return m_stop.line(m_state.dbFileName, m_replaced, m_notStored.numbers(), m_said); }
 
     // At an exit that never returns here, from a box about notice m_number: the import stops
     // as at a signal. A notice at its question is not stored (a question inside its store holds
@@ -352,30 +361,11 @@ private:
     // How many notices were not stored, which, by their number in the file, and why.
     int tellNotStored()
     {
-        const std::vector<std::int32_t> numbers = notStoredNumbers();
-        if (!numbers.empty())
-            tell(std::to_string(numbers.size()) + " of the " + std::to_string(m_notices) +
-                     " notices of the file were not stored in " + m_state.dbFileName + whyNotStored() +
-                     ". Notices not stored, by their number in the file: " + noticeRuns(numbers) + ".",
+        if (!m_notStored.empty())
+            tell(m_notStored.message(m_notices, m_state.dbFileName,
+                                     m_kept == DuplicateReport::Kept::Kept ? m_report.path() : std::string()),
                  platform::kAppTitle, platform::Icon::Warning);
-        return int(numbers.size());
-    }
-
-    // The reason shared by every notice not stored; else where each one's reason is.
-    std::string whyNotStored() const
-    {
-        std::vector<std::string> reasons;
-        for (const NotStored& n : m_notStored)
-            if (std::find(reasons.begin(), reasons.end(), n.why) == reasons.end())
-                reasons.push_back(n.why);
-        if (reasons.size() == 1)
-            return ": " + reasons.front();
-        if (m_kept == DuplicateReport::Kept::Kept)
-            return "; the report " + m_report.path() + " says why for each";
-        std::string all;
-        for (const std::string& r : reasons)
-            all += (all.empty() ? "" : "; ") + r;
-        return ", for these reasons: " + all;
+        return m_notStored.count();
     }
 
     // What is said of a notice file that could not be read to its end.
@@ -383,6 +373,14 @@ private:
     {
         return "The notice file could not be read to its end after line " + std::to_string(m_reader.lineNo()) +
                " (" + m_reader.readError() + "): the notices after it were not stored.";
+    }
+
+    // The one message of an import that the database's files stopped, with the report's failure.
+    void tellFilesFailed(const std::string& stopped, ImportResult& result)
+    {
+        result.cutAt = m_stop.at();
+        tell(stopped + (m_kept == DuplicateReport::Kept::Failed ? " The report was not kept: " + m_keepError + "." : ""),
+             platform::kAppTitle, platform::Icon::Warning);
     }
 
     void tellReadFailure()
@@ -422,7 +420,7 @@ private:
     {
         keepReport();
         m_reportShown = true;
-        if (m_kept == DuplicateReport::Kept::Failed && show)
+        if (m_kept == DuplicateReport::Kept::Failed && show && !m_stop.byFiles())
             tell(m_keepError, platform::kAppTitle, platform::Icon::Warning);
         if (m_kept != DuplicateReport::Kept::Kept || !show)
             return;
@@ -453,17 +451,14 @@ private:
     std::string m_keepError;  // why the report could not be kept
     bool m_reportShown = false;
     database::NoticeBatch m_batch{m_state.dbConnection, m_options.batchTime,
-                                  [this](const std::vector<std::int32_t>& notices, const std::string& reason) {
+                                  [this](const std::vector<std::int32_t>& notices, const db::Error& reason) {
                                       reportLost(notices, reason);
                                   }};
     std::size_t m_headReported = 0;
     int m_notices = 0;
+    int m_said = 0;  // notices stored, less those lost with their batch
     std::int32_t m_number = 0;  // the notice under way, by its number in the file
-    struct NotStored {
-        std::int32_t number;
-        std::string why;
-    };
-    std::vector<NotStored> m_notStored;  // refused one by one, or lost with their batch
+    NoticesNotStored m_notStored;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/Report.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,12 +45,14 @@ void showInNotepad(const std::string& file, const std::string& message, platform
                    const platform::Report::Show& notShown = {});
 
 // What an import did: whether a database was made and opened, and how many of the file's
-// notices it could not store (a full disk), which the import has said in a message of its own.
-// An import stopped because the program was ended says so in `stopped`, which the report holds
-// too: which notices of the file were not stored, and whether it replaced an earlier database.
+// notices it could not store, which the import has said in a message of its own. An import that
+// the database's files stopped (a full disk) gives in `cutAt` the notice from which on it stored
+// none. An import stopped because the program was ended says so in `stopped`, which the report
+// holds too: which notices of the file were not stored, and whether it replaced an earlier database.
 struct ImportResult {
     bool opened = false;
     int notStored = 0;
+    std::int32_t cutAt = 0;
     std::string stopped;
     explicit operator bool() const { return opened; }
 };

@@ -320,7 +320,10 @@ void OstrelStartup::openTxtFile(const std::string& path)
     if (!listNewDatabase())
         return;
     const std::string count = " - Number of notices : " + std::to_string(m_state.ntcCount);
-    if (imported.notStored > 0)
+    if (imported.cutAt > 0)
+        setStatus("Written to the database, the notices from No " + std::to_string(imported.cutAt) + " on not stored" +
+                  count);
+    else if (imported.notStored > 0)
         setStatus("Written to the database, " + std::to_string(imported.notStored) + " notices not stored" + count);
     else
         setStatus("Written sucessfully to the database" + count);

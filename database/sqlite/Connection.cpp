@@ -5,13 +5,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace db {
 
-static_assert(kErrGeneric == SQLITE_ERROR && kErrBusy == SQLITE_BUSY && kErrFull == SQLITE_FULL && kErrCantOpen == SQLITE_CANTOPEN && kErrNotADatabase == SQLITE_NOTADB);
+static_assert(kErrGeneric == SQLITE_ERROR && kErrBusy == SQLITE_BUSY && kErrReadOnly == SQLITE_READONLY &&
+              kErrIo == SQLITE_IOERR && kErrCorrupt == SQLITE_CORRUPT && kErrFull == SQLITE_FULL &&
+              kErrCantOpen == SQLITE_CANTOPEN && kErrNotADatabase == SQLITE_NOTADB);
 
 void Connection::Closer::operator()(sqlite3* db) const noexcept
 {
@@ -27,15 +31,31 @@ constexpr std::size_t kMaxRowStatements = 256;
 // grows) are smaller.
 constexpr std::uint64_t kNoRoomBytes = std::uint64_t(1) << 20;
 
-// Whether the file system that holds `file` has no room left for this user's writes, or no
-// file left for a new one.
-bool noRoomBeside(const char* file)
+// Whether the system's error number says that a write found no room: a full disk or a spent quota.
+bool isNoRoom(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// Why the file system that holds `file` takes no more of this user's writes, as the system's
+// error number: ENOSPC when it has less than kNoRoomBytes or no file left for this user, EDQUOT
+// when the user's quota there leaves less (as a file of that size made there, unnamed, finds);
+// 0 when it has room or cannot tell.
+int roomLacking(const char* file)
 {
     struct statvfs fs {};
     if (!file || !*file || ::statvfs(file, &fs) != 0)
-        return false;
+        return 0;
     const std::uint64_t blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
-    return blocks * fs.f_frsize < kNoRoomBytes || (fs.f_files > 0 && fs.f_favail == 0);
+    if (blocks * fs.f_frsize < kNoRoomBytes || (fs.f_files > 0 && fs.f_favail == 0))
+        return ENOSPC;
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    const int probe = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (probe < 0)
+        return 0;
+    const int error = ::posix_fallocate(probe, 0, off_t(kNoRoomBytes));
+    ::close(probe);
+    return isNoRoom(error) ? error : 0;
 }
 
 }  // namespace
@@ -322,15 +342,34 @@ bool Connection::fail()
     return failWith(sqlite3_extended_errcode(m_handle.get()), sqlite3_errmsg(m_handle.get()));
 }
 
+int Connection::systemError() const
+{
+    // The engine keeps the error number of a failed write with the file that met it, the log or
+    // the database; it keeps one for the connection only where the failure came in a statement's
+    // steps, not in a commit.
+    sqlite3* db = m_handle.get();
+    int error = 0;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods &&
+        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK && error != 0)
+        return error;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK && error != 0)
+        return error;
+    return sqlite3_system_errno(db);
+}
+
 bool Connection::failWith(int code, const char* message)
 {
-    // A full disk is named as one whichever of the engine's files met it: the log, or its index
-    // that could not grow ("disk I/O error"), or a file that could not be made.
+    // A full disk or a spent quota is named as such, in the system's words, whichever of the
+    // engine's files met it: the log, the database, the log's index that could not grow ("disk
+    // I/O error", with no error number kept), or a file that could not be made.
     const int primary = code & 0xff;
     if (primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
-        const int system = sqlite3_system_errno(m_handle.get());
-        if (system == ENOSPC || system == EDQUOT || noRoomBeside(sqlite3_db_filename(m_handle.get(), "main")))
-            return fail(SQLITE_FULL, std::string(sqlite3_errstr(SQLITE_FULL)) + " (" + std::strerror(ENOSPC) + ")");
+        int system = systemError();
+        if (!isNoRoom(system))  // the engine keeps no number for a write it found short: a full disk
+            system = primary == SQLITE_FULL ? ENOSPC : roomLacking(sqlite3_db_filename(m_handle.get(), "main"));
+        if (isNoRoom(system))
+            return fail(SQLITE_FULL, std::string(sqlite3_errstr(SQLITE_FULL)) + " (" + std::strerror(system) + ")");
     }
     return fail(code, message);
 }

@@ -86,8 +86,11 @@ private:
     sqlite3_stmt* rowStatement(const RowShape& shape, const std::function<std::string()>& sql);
 
     void dropCache() noexcept;
-    /// Records an error of the engine; a full disk as SQLITE_FULL, with the system's word for it.
+    /// Records an error of the engine; a full disk or a spent quota as SQLITE_FULL, with the
+    /// system's words for it.
     bool failWith(int code, const char* message);
+    /// The system's error number behind the engine's last failure, 0 when it kept none.
+    int systemError() const;
 
     [[nodiscard]] bool openWith(const std::string& path, int flags);
     /// Folds the write-ahead log into the file and leaves it in rollback-journal mode; false

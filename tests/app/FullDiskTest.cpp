@@ -8,6 +8,7 @@
 #include "database/NoticeRead.h"
 #include "database/NoticeUpdate.h"
 #include "database/sqlite/Statement.h"
+#include "platform/TextCodec.h"
 #include "support/ImportFixture.h"
 #include "support/NoticeDb.h"
 #include "support/SmallFileSystem.h"
@@ -71,13 +72,17 @@ bool said(const testing_support::ScriptedPrompter& p, const std::string& part)
     if (!(fs).mounted())       \
     GTEST_SKIP() << "mounting a small file system needs root"
 
-TEST(FullDisk, AnImportSaysHowManyNoticesItCouldNotStoreAndKeepsTheOthersWhole)
+// From too little room for the database itself to room for every notice, the log among them
+// that the database's copy leaves room for but not its log: an import the disk cut short stops at
+// the notice it could not store, with one message that says why and what stays stored; the
+// report, which the disk may not take either, holds the same words, or the message says it was
+// not kept.
+TEST(FullDisk, AnImportTheDiskCutsShortStopsWithOneMessageAndKeepsTheNoticesBeforeWhole)
 {
     const std::string text = noticeFileOf(kNotices);
     int partly = 0;
-    for (int step = 0; step < 10; ++step) {
-        // From too small for the database itself to room for every notice.
-        const std::size_t size = text.size() + 100 * kKiB + std::size_t(step) * 120 * kKiB;
+    for (int step = 0; step < 12; ++step) {
+        const std::size_t size = text.size() + 100 * kKiB + std::size_t(step) * 100 * kKiB;
         SmallFileSystem fs(size);
         SKIP_WITHOUT_MOUNT(fs);
         SCOPED_TRACE("file system of " + std::to_string(size / kKiB) + " KiB");
@@ -94,17 +99,34 @@ TEST(FullDisk, AnImportSaysHowManyNoticesItCouldNotStoreAndKeepsTheOthersWhole)
             continue;
         }
         const int stored = std::stoi(scalar(state.dbConnection, "SELECT count(*) FROM fmtv_terra"));
-        EXPECT_EQ(result.notStored, kNotices - stored);
-        const std::string message = std::to_string(kNotices - stored) + " of the " + std::to_string(kNotices) +
-                                    " notices of the file were not stored in " + state.dbFileName + ": ";
-        EXPECT_EQ(said(prompter, message + diskFull()), stored < kNotices);
-        partly += stored > 0 && stored < kNotices;
-        // Each stored notice whole: its site and both remark lines.
+        // The notices before the stop, each whole: its site and both remark lines.
         EXPECT_EQ(scalar(state.dbConnection, "SELECT count(*) FROM fmtv_rmks"), std::to_string(2 * stored));
         EXPECT_EQ(scalar(state.dbConnection, "SELECT count(*) FROM fmtv_terra WHERE site_name LIKE 'SITE %' "
-                                             "AND freq_assgn - 88000 = CAST(substr(site_name, 6) AS INTEGER)"),
+                                             "AND freq_assgn - 88000 = CAST(substr(site_name, 6) AS INTEGER) "
+                                             "AND freq_assgn - 88000 < " + std::to_string(stored)),
                   std::to_string(stored));
         state.dbConnection.close();
+        if (stored == kNotices) {
+            EXPECT_EQ(result.cutAt, 0);
+            continue;
+        }
+        ++partly;
+        EXPECT_EQ(result.cutAt, stored + 1);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        const std::string stop = testing_support::stoppedByFiles(state.dbFileName, diskFull(), stored, stored + 1);
+        const std::string& said = prompter.messages[0].text;
+        ASSERT_TRUE(said.starts_with(stop)) << said;
+        std::vector<std::string> reports;
+        for (const auto& entry : std::filesystem::directory_iterator(fs.path()))
+            if (entry.path().filename().string().starts_with("batch_duplicat_report_"))
+                reports.push_back(readFile(entry.path()));
+        if (reports.empty()) {
+            EXPECT_TRUE(said.substr(stop.size()).starts_with(" The report was not kept: Cannot write ")) << said;
+            EXPECT_TRUE(said.ends_with(noSpace() + ".")) << said;
+        } else {
+            EXPECT_EQ(said, stop);
+            EXPECT_NE(reports[0].find("\r\n" + platform::utf8ToCp1252(stop) + "\r\n"), std::string::npos);
+        }
     }
     EXPECT_GE(partly, 1) << "no size stopped the import half-way";
 }
@@ -335,9 +357,10 @@ TEST(FullDisk, AnImportSaysTheDiskIsFullWhicheverFileOfTheEngineMetIt)
 
         const int stored = std::stoi(scalar(state.dbConnection, "SELECT count(*) FROM fmtv_terra"));
         EXPECT_LT(stored, kNotices);
-        EXPECT_TRUE(said(prompter, std::to_string(kNotices - stored) + " of the " + std::to_string(kNotices) +
-                                       " notices of the file were not stored in " + state.dbFileName + ": " + diskFull() +
-                                       "."));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_TRUE(prompter.messages[0].text.starts_with(
+            testing_support::stoppedByFiles(state.dbFileName, diskFull(), stored, stored + 1)))
+            << prompter.messages[0].text;
         for (const auto& m : prompter.messages)
             EXPECT_EQ(m.text.find("I/O error"), std::string::npos) << m.text;
         state.dbConnection.close();
@@ -347,3 +370,4 @@ TEST(FullDisk, AnImportSaysTheDiskIsFullWhicheverFileOfTheEngineMetIt)
 }
 
 }  // namespace
+

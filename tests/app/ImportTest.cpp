@@ -4,7 +4,9 @@
 #include "database/sqlite/Statement.h"
 #include "platform/NumberText.h"
 #include "platform/SystemInfo.h"
+#include "platform/TextCodec.h"
 #include "support/ChildProcess.h"
+#include "support/FailingWrites.h"
 #include "support/ImportFixture.h"
 #include "support/NoticeDb.h"
 #include "support/ReadFailingFile.h"
@@ -22,6 +24,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <grp.h>
 #include <set>
 #include <sys/stat.h>
@@ -739,6 +744,130 @@ TEST(Import, TheClosingMessageNamesEachNoticeNotStored)
         EXPECT_EQ(namedNumbers(list), missing) << text;
         EXPECT_EQ(list, r.named);
     }
+}
+
+// From some write of an import on, the database's files take no more: a full disk, a spent quota
+// or a failing device, met by the engine wherever that write falls (a notice's pages, a commit
+// before a question or after a batch, the last commit). The import stops at the notice it stores
+// then, or at the first of a batch it could not commit: nothing more is stored, asked or shown
+// but one closing message that names the cause, how many notices stay stored and from which
+// notice on none was. A notice refused before for its own data keeps its boxes.
+TEST(Import, ADatabaseThatTakesNoMoreWritesStopsTheImportWithOneMessage)
+{
+    constexpr int kNotices = 1200;
+    constexpr int kRefused = 3;     // a frequency that is no number, refused by the database
+    constexpr int kDuplicate = 1100;  // repeats notice 1: a question, answered Yes
+    std::vector<std::string> bodies;
+    for (int i = 1; i <= kNotices; ++i)
+        bodies.push_back("t_notice_type = T01\nt_action = ADD\nt_freq_assgn = " +
+                         (i == kRefused ? std::string("98,1") : std::to_string(i == kDuplicate ? 1 : i)) +
+                         "\nt_long = +0060812\nt_lat = +471215\nt_site_name = S" + std::to_string(i) + "\n");
+    const std::string text = noticeFile(bodies);
+    struct Imported {
+        ImportFixture f;
+        std::int64_t writes = 0;
+        bool failed = false;
+        std::vector<int> stored;  // by their number in the file, in order
+        std::int64_t beforeQuestion = 0;  // writes before the commit that precedes the question
+    };
+    // Imports the file, the writes failing with `error` from the `at`-th of the import on (0: none).
+    const auto import = [&](std::int64_t at, int error) {
+        auto i = std::make_unique<Imported>();
+        std::optional<testing_support::FailingWrites> disk;
+        i->f.prompter.answers = {true};
+        i->f.batchTime = std::chrono::hours(1);  // batches end by their count, the same in each import
+        const std::string before = "Notice no : " + std::to_string(kDuplicate - 1);
+        i->f.ended = [&] {  // asked before each notice, and as a question is asked
+            if (!disk) {
+                disk.emplace();
+                disk->failFrom(at, error);
+            }
+            if (i->f.status.status().ends_with(before))
+                i->beforeQuestion = disk->writes();
+            return false;
+        };
+        EXPECT_TRUE(i->f.import("batch.txt", text));
+        i->writes = disk->writes();
+        i->failed = disk->failed();
+        disk.reset();
+        db::Statement st(i->f.state.dbConnection,
+                         "SELECT CAST(substr(site_name, 2) AS INTEGER) FROM fmtv_terra ORDER BY terrakey");
+        while (st.step() == db::Step::Row)
+            i->stored.push_back(int(st.integer(0).value_or(0)));
+        return i;
+    };
+    const auto whole = import(0, 0);
+    ASSERT_FALSE(whole->failed);
+    ASSERT_EQ(whole->stored.size(), std::size_t(kNotices - 1));
+    ASSERT_EQ(whole->f.prompter.questions.size(), 1u);
+    // The refused notice's boxes, then the closing message.
+    ASSERT_EQ(whole->f.prompter.messages.size(), 3u);
+    const std::vector<testing_support::ScriptedPrompter::Shown> refusedBoxes(whole->f.prompter.messages.begin(),
+                                                                              whole->f.prompter.messages.end() - 1);
+
+    const struct {
+        const char* name;
+        int error;
+        std::string cause;
+    } disks[] = {
+        {"a full disk", ENOSPC, std::string("database or disk is full (") + std::strerror(ENOSPC) + ")"},
+        {"a spent quota", EDQUOT, std::string("database or disk is full (") + std::strerror(EDQUOT) + ")"},
+        {"a failing device", EIO, "disk I/O error"},
+    };
+    std::set<std::int64_t> failingFrom{whole->beforeQuestion + 1};
+    for (std::int64_t at = 1; at <= whole->writes; at += std::max<std::int64_t>(1, whole->writes / 6))
+        failingFrom.insert(at);
+    failingFrom.insert(whole->writes);
+    std::map<std::int64_t, int> stops;  // by the write from which on they fail
+    for (const auto& d : disks) {
+        for (const std::int64_t at : failingFrom) {
+            SCOPED_TRACE(std::string(d.name) + " from write " + std::to_string(at) + " of " +
+                         std::to_string(whole->writes));
+            const auto failing = import(at, d.error);
+            ASSERT_TRUE(failing->failed);
+            ImportFixture& f = failing->f;
+            const int cut = f.result.cutAt;
+            ASSERT_GE(cut, 1);
+            stops[at] = cut;
+            // Every notice before the stop is stored, the refused one and a duplicate after
+            // it excepted, and none from it on.
+            std::vector<int> expected;
+            for (int n = 1; n < cut; ++n)
+                if (n != kRefused)
+                    expected.push_back(n);
+            EXPECT_EQ(failing->stored, expected);
+            // The duplicate's question comes before the stop, or at it when the batch it began
+            // was lost later; never after.
+            EXPECT_LE(f.prompter.questions.size(), 1u);
+            if (cut != kDuplicate) {
+                EXPECT_EQ(f.prompter.questions.size(), cut > kDuplicate ? 1u : 0u);
+            }
+
+            const std::string stop =
+                testing_support::stoppedByFiles(f.state.dbFileName, d.cause, int(expected.size()), cut,
+                                                cut > kRefused ? "was notice " + std::to_string(kRefused) : "");
+            std::vector<testing_support::ScriptedPrompter::Shown> boxes;
+            if (cut > kRefused)
+                boxes = refusedBoxes;
+            boxes.push_back({stop, "Ostrel_Kolv_An", platform::Icon::Warning});
+            ASSERT_EQ(f.prompter.messages.size(), boxes.size());
+            for (std::size_t b = 0; b < boxes.size(); ++b) {
+                EXPECT_EQ(f.prompter.messages[b].text, boxes[b].text);
+                EXPECT_EQ(f.prompter.messages[b].title, boxes[b].title);
+            }
+            const std::vector<std::string> reports = f.reports();
+            ASSERT_EQ(reports.size(), 1u);
+            const std::vector<std::string> lines = reportBody(reports[0]);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), platform::utf8ToCp1252(stop)), lines.end());
+        }
+    }
+    // The failures fell at notices' own writes and at commits of whole batches, the commit before
+    // the question among them.
+    std::set<int> cuts;
+    for (const auto& [at, cut] : stops)
+        cuts.insert(cut);
+    EXPECT_GE(cuts.size(), 4u);
+    EXPECT_LT(stops[whole->beforeQuestion + 1], kDuplicate) << "the commit before the question failed";
 }
 
 TEST(Import, AFailedDuplicateCheckStoresTheNoticeAndSaysSo)

@@ -755,10 +755,13 @@ TEST(MainWindow, AnImportCutShortByAFullDiskSaysSoInTheStatusLine)
             continue;
         cut = true;
         EXPECT_EQ(w.text("TxtProcessingStatus").toStdString(),
-                  "Written to the database, " + std::to_string(1200 - listed) +
-                      " notices not stored - Number of notices : " + std::to_string(listed));
-        ASSERT_FALSE(w.prompter.messages.empty());
-        EXPECT_EQ(w.prompter.messages[0].text.rfind(std::to_string(1200 - listed) + " of the 1200 notices", 0), 0u);
+                  "Written to the database, the notices from No " + std::to_string(listed + 1) +
+                      " on not stored - Number of notices : " + std::to_string(listed));
+        ASSERT_EQ(w.prompter.messages.size(), 1u);
+        EXPECT_EQ(w.prompter.messages[0].text.rfind("The import into " + (fs.path() / "batch.mdb").string() +
+                                                        " was stopped because the database cannot be written",
+                                                    0),
+                  0u);
         w.window.close();
     }
     EXPECT_TRUE(cut) << "no size stopped the import half-way";

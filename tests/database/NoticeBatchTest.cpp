@@ -47,7 +47,7 @@ int committed(const std::string& path)
 bool storeInto(database::NoticeBatch& batch, platform::Report& report, int i)
 {
     database::ContourOutcome contour;
-    std::string why;
+    db::Error why;
     return batch.store(i, soundNotice(i), contour, report, why);
 }
 
@@ -68,7 +68,7 @@ TEST(NoticeBatch, CommitsEveryFiveHundredNoticesOrAfterItsTimeAndWhenAsked)
         testing_support::NoticeDb db;
         std::vector<int> lost;
         database::NoticeBatch batch(db.conn, c.time,
-                                    [&lost](const std::vector<std::int32_t>& n, const std::string&) {
+                                    [&lost](const std::vector<std::int32_t>& n, const db::Error&) {
                                         lost.insert(lost.end(), n.begin(), n.end());
                                     });
         int next = 1;
@@ -143,17 +143,18 @@ TEST(NoticeBatch, ANoticeRefusedPartWayLeavesWhatASavepointOfItsOwnWould)
         {
             bool lost = false;
             database::NoticeBatch batch(batched.conn, 1h,
-                                        [&lost](const std::vector<std::int32_t>&, const std::string&) { lost = true; });
+                                        [&lost](const std::vector<std::int32_t>&, const db::Error&) { lost = true; });
             ASSERT_TRUE(one.conn.exec("BEGIN"));
             for (int i = 1; i <= 2 * kRun + 10; ++i) {
                 const notice::NoticeRecord rec = heightNotice(i, isRefused(i));
                 database::ContourOutcome contour;
                 if (database::storeNtc(rec, one.conn, contour, false, saidByOne))
                     storedByOne.push_back(i);
-                std::string why;
+                db::Error why;
                 if (batch.store(i, rec, contour, saidByBatch, why))
                     storedByBatch.push_back(i);
-                EXPECT_EQ(why, isRefused(i) ? "refused" : "") << i;
+                EXPECT_EQ(why.message, isRefused(i) ? "refused" : "") << i;
+                EXPECT_FALSE(why.filesFailed()) << i;
             }
             ASSERT_TRUE(one.conn.exec("COMMIT"));
             batch.commit();
@@ -179,8 +180,8 @@ TEST(NoticeBatch, ACommitTheDiskCannotTakeNamesTheNoticesItHeld)
     db::Connection conn;
     ASSERT_TRUE(database::OpenDB(path, conn, prompter.report()));
     std::vector<std::int32_t> told;
-    std::string why;
-    database::NoticeBatch batch(conn, 1h, [&](const std::vector<std::int32_t>& n, const std::string& reason) {
+    db::Error why;
+    database::NoticeBatch batch(conn, 1h, [&](const std::vector<std::int32_t>& n, const db::Error& reason) {
         told.insert(told.end(), n.begin(), n.end());
         why = reason;
     });
@@ -194,7 +195,8 @@ TEST(NoticeBatch, ACommitTheDiskCannotTakeNamesTheNoticesItHeld)
         stored += storeInto(batch, prompter.report(), i);
     batch.commit();
     ASSERT_FALSE(told.empty()) << "the disk never filled";
-    EXPECT_EQ(why, std::string("database or disk is full (") + std::strerror(ENOSPC) + ")");
+    EXPECT_EQ(why.message, std::string("database or disk is full (") + std::strerror(ENOSPC) + ")");
+    EXPECT_TRUE(why.filesFailed());
     EXPECT_EQ(told.front(), 11) << "every notice since the last commit";
     EXPECT_EQ(int(told.size()), stored);
     EXPECT_EQ(committed(path), 10);
@@ -212,7 +214,7 @@ TEST(NoticeBatch, AChangeThatWaitsForAnAnswerIsAbandonedWhole)
     };
     testing_support::NoticeDb db;
     bool lost = false;
-    database::NoticeBatch batch(db.conn, 1h, [&lost](const std::vector<std::int32_t>&, const std::string&) {
+    database::NoticeBatch batch(db.conn, 1h, [&lost](const std::vector<std::int32_t>&, const db::Error&) {
         lost = true;
     });
     database::ContourOutcome outcome;
@@ -256,7 +258,7 @@ TEST(NoticeBatch, AWriteTheEngineCannotMakeLosesWhatItSaysAndNothingElse)
         std::set<int> lost;
         platform::Report report;
         {
-            database::NoticeBatch batch(db.conn, 1h, [&lost](const std::vector<std::int32_t>& n, const std::string&) {
+            database::NoticeBatch batch(db.conn, 1h, [&lost](const std::vector<std::int32_t>& n, const db::Error&) {
                 lost.insert(n.begin(), n.end());
             });
             // Pages spill from a small cache into the log while notices are written, so that the
@@ -266,11 +268,11 @@ TEST(NoticeBatch, AWriteTheEngineCannotMakeLosesWhatItSaysAndNothingElse)
             out.writesAfter.push_back(disk.writes());
             for (int i = 1; i <= kNotices; ++i) {
                 database::ContourOutcome contour;
-                std::string why;
+                db::Error why;
                 if (batch.store(i, heightNotice(i, isRefused(i)), contour, report, why))
                     said.insert(i);
                 else
-                    EXPECT_FALSE(why.empty()) << i;
+                    EXPECT_FALSE(why.message.empty()) << i;
                 out.writesAfter.push_back(disk.writes());
             }
             batch.commit();

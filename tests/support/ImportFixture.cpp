@@ -26,6 +26,7 @@ bool ImportFixture::importBytes(const std::string& name, const std::string& byte
     options.templateFile = templateDb();
     options.ended = ended;
     options.later = later;
+    options.batchTime = batchTime;
     result = app::importTextFile(path.string(), state, status, prompter, options);
     return result.opened;
 }
@@ -45,6 +46,17 @@ std::string ImportFixture::scalar(const std::string& sql)
 {
     db::Statement st(state.dbConnection, sql);
     return st.step() == db::Step::Row ? st.text(0) : std::string();
+}
+
+std::string stoppedByFiles(const std::string& database, const std::string& cause, int stored, int cut,
+                           const std::string& nor)
+{
+    const std::string kept = stored == 0   ? std::string("No notice was stored")
+                             : stored == 1 ? std::string("1 notice was stored and stays in it")
+                                           : std::to_string(stored) + " notices were stored and stay in it";
+    return "The import into " + database + " was stopped because the database cannot be written any more: " +
+           cause + ". " + kept + "; the notices of the file from No " + std::to_string(cut) + " on were not stored" +
+           (nor.empty() ? std::string() : ", nor " + nor) + ".";
 }
 
 std::string noticeFile(const std::vector<std::string>& bodies)

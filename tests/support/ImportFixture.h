@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct ImportFixture {
     app::AppState state;
     std::function<bool()> ended;  // the import's question whether the program is being ended
     platform::Report::Show later;  // where what comes after the import returned goes
+    std::chrono::milliseconds batchTime = app::ImportOptions{}.batchTime;  // the longest a batch waits
     app::ImportResult result;     // what the last import did
 
     /// Writes the notice file (LF line ends become CR LF) and imports it.
@@ -38,6 +40,12 @@ struct ImportFixture {
     /// The value of a one-value query on the open database.
     std::string scalar(const std::string& sql);
 };
+
+/// What an import into `database` says when the database's files took no more writes (`cause`,
+/// the engine's words) from notice `cut` on, `stored` notices staying stored; `nor` names the
+/// earlier notices not stored, "" when none was.
+std::string stoppedByFiles(const std::string& database, const std::string& cause, int stored, int cut,
+                           const std::string& nor = "");
 
 /// A notice file of the HEAD of "F" and the given NOTICE bodies.
 std::string noticeFile(const std::vector<std::string>& bodies);
