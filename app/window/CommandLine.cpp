@@ -76,6 +76,10 @@ constexpr Opening kOpenings[] = {
     {CommandLine::Opener::OpenTxt, "File > OpenTxt", {".txt", ".upd"}},
 };
 
+// Access's own extension since Access 2007: such a file goes to File > OpenDB, which tells an
+// Access database by its first bytes and says how its notices come over, as it does for an ".mdb".
+constexpr std::string_view kAccessExtension = ".accdb";
+
 // ".mdb as File > OpenDB, .txt or .upd as File > OpenTxt"
 std::string openings()
 {
@@ -211,6 +215,8 @@ std::string displayNeeded()
 CommandLine::Opener openerOf(const std::string& file)
 {
     const std::string extension = fs::path(file).extension().string();
+    if (platform::equalsNoCase(extension, kAccessExtension))
+        return CommandLine::Opener::OpenDB;
     for (const Opening& o : kOpenings)
         for (const std::string_view known : o.extensions)
             if (!known.empty() && platform::equalsNoCase(extension, known))

@@ -38,8 +38,8 @@ struct CommandLine {
 /// Reads the arguments in order: the first of --help, --version and an unknown option decides;
 /// "--" ends the options. The toolkit's own options ("-platform offscreen", "-session ID",
 /// "--display :1" ...) are kept for it. A file opens as the menu item for its extension (".mdb"
-/// File > OpenDB, ".txt" or ".upd" File > OpenTxt, any case); another, or a second file, is
-/// refused. A line that would show the window needs a display: one in `environment` ("NAME=value"
+/// File > OpenDB, ".txt" or ".upd" File > OpenTxt, any case), Access's ".accdb" as File > OpenDB,
+/// which refuses an Access database; another, or a second file, is refused. A line that would show the window needs a display: one in `environment` ("NAME=value"
 /// entries, as environ holds them; DISPLAY or WAYLAND_DISPLAY), or a platform or display the user
 /// named (QT_QPA_PLATFORM, "-platform", "-display"), which the toolkit then tries; without any,
 /// the line is NoDisplay. `platforms` are those the toolkit would try, in its order.

@@ -464,8 +464,9 @@ TEST(CommandLine, ADatabaseGivenIsOpenedAndListed)
 }
 
 // A file that cannot be opened is refused in the box the menus show for it, titled as theirs
-// are, and left as it was; an Access database is refused before anything in its folder is made
-// or written. The program goes on: File > OpenDB then opens a database.
+// are, and left as it was; an Access database, ".mdb" or Access's own ".accdb", is refused before
+// anything in its folder is made or written. The program goes on: File > OpenDB then opens a
+// database.
 TEST(CommandLine, AFileThatCannotBeOpenedSaysWhyAndTheProgramGoesOn)
 {
     struct Case {
@@ -481,7 +482,9 @@ TEST(CommandLine, AFileThatCannotBeOpenedSaysWhyAndTheProgramGoesOn)
                           Case{"a missing notice file", "gone.txt", {}, platform::kAppTitle, true},
                           Case{"a file that is not a database", "text.mdb", "not a database at all", "OpenDB", false},
                           Case{"an Access database", "access.mdb", testing_support::accessDatabase("Jet"), "OpenDB",
-                               true}}) {
+                               true},
+                          Case{"an Access database by Access's own extension", "access.ACCDB",
+                               testing_support::accessDatabase("ACE"), "OpenDB", true}}) {
         SCOPED_TRACE(c.name);
         TempDir folder;
         const fs::path file = folder.path() / c.file;
