@@ -9,6 +9,7 @@
 #include "notice/FieldUtils.h"
 #include "notice/NoticeFields.h"
 #include "notice/NoticeRecord.h"
+#include "notice/NoticeTextFile.h"
 #include "platform/Report.h"
 
 #include <cerrno>
@@ -79,14 +80,19 @@ const char* accessText(dbfile::AccessPart part)
     return "";
 }
 
-// Why a Microsoft Access database at `path` is not opened, and how its notices come over.
+// Why a Microsoft Access database at `path` is not opened, and how its notices come over: the
+// program that made it has no export command, and offers its export only on leaving a database
+// after a form's Update.
 std::string accessRefusal(const std::string& path, dbfile::Format format)
 {
     const char* versions = format == dbfile::Format::AccessJet ? "Access 2003 or earlier" : "Access 2007 or later";
     return path + " is a Microsoft Access database (" + versions +
            "), which this program cannot open: its notice databases are SQLite files. To bring its notices over, "
-           "export them to an electronic notice file in the program where the database was made, and import that "
-           "file here with File > OpenTxt.";
+           "open it in the program where it was made, open any notice's form, press Update and answer No, close "
+           "the form, choose Exit and answer Yes to writing the electronic file. Then import the \"" +
+           std::string(notice::kExportExtension) +
+           "\" file written beside the database here with File > OpenTxt. Contour notices, the e-mail address of "
+           "analogue notices and lines the import cannot read do not come over.";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/window/CommandLine.h"
 #include "app/window/OstrelStartup.h"
+#include "app/window/ToolkitStart.h"
 #include "database/DbConnection.h"
+#include "platform/DisplayProbe.h"
 #include "platform/qt/EndSignals.h"
 #include "platform/qt/QtPrompter.h"
 
@@ -54,7 +56,7 @@ private:
 int main(int argc, char* argv[])
 {
     // Read before the toolkit starts: --help, --version and a refused line need no display, and
-    // the toolkit would abort without one.
+    // the toolkit would abort without one, or with one it cannot reach.
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
         environment.push_back(*entry);
@@ -75,6 +77,15 @@ int main(int argc, char* argv[])
     case app::CommandLine::Action::Run:
         break;
     }
+    // The display the toolkit will reach is held until it has: a server left by its last client
+    // resets.
+    platform::DisplayProbe display;
+    if (const std::string unreachable = app::unreachableText(
+            line.platforms, [&display](const platform::Display& d) { return display.unreachable(d); });
+        !unreachable.empty()) {
+        std::fputs(unreachable.c_str(), stderr);
+        return app::kNoDisplayStatus;
+    }
     // The toolkit sees its own options alone: the file is the program's.
     std::vector<std::string> toolkitArguments = line.toolkitArguments;
     std::vector<char*> toolkitArgv;
@@ -82,7 +93,10 @@ int main(int argc, char* argv[])
         toolkitArgv.push_back(argument.data());
     int toolkitArgc = int(toolkitArgv.size());
     toolkitArgv.push_back(nullptr);
+    app::ToolkitStart start(line.platforms);
     QApplication application(toolkitArgc, toolkitArgv.data());
+    start.started();
+    display.close();
     platform::QtPrompter prompter;
     app::OstrelStartup window(prompter, database::templatePath());
     prompter.setParent(&window);

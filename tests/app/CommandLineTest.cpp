@@ -1,9 +1,11 @@
 // The program's command line, through the real program. --help, --version and a line it refuses
 // answer at once with no display at all, and a line that would show the window says it needs
-// one unless a platform or display is named; a file given opens as the menus would open it, in
-// the window shown first on an X server of the test's own, with its questions answered through
-// real input, and a file that cannot be opened says why in the box the menus show for it.
+// one unless a platform or display is named, and names the display that cannot be reached; a
+// file given opens as the menus would open it, in the window shown first on an X server of the
+// test's own, with its questions answered through real input, and a file that cannot be opened
+// says why in the box the menus show for it.
 #include "app/window/CommandLine.h"
+#include "app/window/OstrelStartup.h"
 #include "database/DbConnection.h"
 #include "database/NoticeStore.h"
 #include "platform/Report.h"
@@ -13,9 +15,11 @@
 #include "support/NoticeText.h"
 #include "support/RealDesktop.h"
 #include "support/TestRun.h"
+#include "support/VanishingXServer.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -50,9 +54,10 @@ struct Answer {
     std::string out, err;
 };
 
-// What names a display or a platform in the environment: none of it is there for the program
-// unless a test puts it back.
-const std::vector<std::string> kNoDisplay{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+// What names a display or a platform in the environment, or makes the toolkit try Wayland first:
+// none of it is there for the program unless a test puts it back.
+const std::vector<std::string> kNoDisplay{"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                                          "XDG_SESSION_TYPE"};
 
 // The program's command line, its name first.
 std::vector<std::string> programLine(const std::vector<std::string>& arguments)
@@ -125,6 +130,27 @@ bool catchesSigterm(pid_t pid)
     std::uint64_t caught = 0;
     std::from_chars(mask, status.data() + status.size(), caught, 16);
     return (caught >> (SIGTERM - 1)) & 1u;
+}
+
+// A display no X server has: neither its socket nor its lock file is there.
+std::string freeDisplay()
+{
+    for (int number = 187;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!fs::exists("/tmp/.X11-unix/X" + n) && !fs::exists("/tmp/.X" + n + "-lock"))
+            return ":" + n;
+    }
+}
+
+// An X authority file of one cookie, for any display: a server given it refuses every client
+// without that cookie.
+std::string authorityOfOneCookie()
+{
+    std::string bytes = "\xff\xff";  // any address family, with no address and no display number
+    for (const std::string& field : {std::string(), std::string(), std::string("MIT-MAGIC-COOKIE-1"),
+                                     std::string(16, '\x5a')})
+        bytes += std::string{char(field.size() >> 8), char(field.size() & 0xff)} + field;
+    return bytes;
 }
 
 // A closed database of one sound notice, named `name`, in `folder`.
@@ -263,6 +289,116 @@ TEST(CommandLine, WithoutADisplayTheWindowIsRefusedInOneLineUnlessOneIsNamed)
     }
 }
 
+// A display named that cannot be reached is named in one line on standard error with the
+// system's reason, status 1, before the toolkit starts: an X display without a server, or whose
+// server refuses this client, a Wayland display without its socket, X named by -platform with no
+// display at all. Where the toolkit fails anyway (a display gone between the program's look and
+// the toolkit's, a platform it lacks), the line is the program's too, never the toolkit's abort.
+// A display in reach, or after those out of reach a platform that needs none, starts the program.
+TEST(CommandLine, ADisplayOutOfReachIsNamedInOneLineAndOneInReachStartsTheProgram)
+{
+    enum class Server { None, InReach, Refusing, Vanishing };
+    enum class Starts { No, WithItsWindow, Unseen };
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;  // put in after the display's names are removed
+        Starts starts;
+        std::vector<std::string> said;  // what its one line says after the program's own words, in order
+        Server server = Server::None;   // the X server the row needs
+    };
+    TempDir servers, runtime;
+    const fs::path refusingAuthority = servers.write("refusing.xauth", authorityOfOneCookie());
+    const fs::path noAuthority = servers.write("none.xauth", "");
+    std::optional<testing_support::XServer> inReach, refusing;
+    if (testing_support::haveDesktopTools()) {
+        inReach.emplace(servers.path() / "in-reach.log");
+        refusing.emplace(servers.path() / "refusing.log", refusingAuthority);
+    }
+    const std::string x = inReach ? inReach->display() : "";
+    const std::string refuser = refusing ? refusing->display() : "";
+    testing_support::VanishingXServer vanishing;
+    const std::string none = freeDisplay();
+    const std::string folder = runtime.path().string();
+    const std::string refused = std::strerror(ECONNREFUSED);
+    const Case cases[] = {
+        {"DISPLAY naming no server", {}, {"DISPLAY=" + none}, Starts::No,
+         {"the X display " + none + " cannot be reached (" + refused + ")"}},
+        {"-display naming no server, DISPLAY one in reach", {"-display", none}, {"DISPLAY=" + x}, Starts::No,
+         {"the X display " + none + " cannot be reached (" + refused + ")"}, Server::InReach},
+        {"-platform xcb with neither DISPLAY nor WAYLAND_DISPLAY", {"-platform", "xcb"}, {}, Starts::No,
+         {"the X display cannot be reached (DISPLAY is not set)"}},
+        {"WAYLAND_DISPLAY naming no socket", {}, {"WAYLAND_DISPLAY=wayland-none", "XDG_RUNTIME_DIR=" + folder},
+         Starts::No,
+         {"none it may use can be reached: the Wayland display wayland-none (" + folder +
+              "/wayland-none: " + std::strerror(ENOENT) + "), the X display (DISPLAY is not set)"}},
+        {"Wayland named, no runtime folder", {}, {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR"}, Starts::No,
+         {"the Wayland display wayland-0 cannot be reached (XDG_RUNTIME_DIR is not set)"}},
+        {"an X server that refuses this client", {}, {"DISPLAY=" + refuser, "XAUTHORITY=" + noAuthority.string()},
+         Starts::No, {"the X display " + refuser + " cannot be reached (Authorization required"}, Server::Refusing},
+        {"a display gone after the program's look at it", {}, {"DISPLAY=" + vanishing.display()}, Starts::No,
+         {"Qt could not start its platform xcb: ", "could not connect to display " + vanishing.display()},
+         Server::Vanishing},
+        {"a platform Qt lacks", {"-platform", "nowhere"}, {}, Starts::No,
+         {"Qt could not start its platform nowhere: ", "\"nowhere\""}},
+        {"DISPLAY of a server in reach", {}, {"DISPLAY=" + x}, Starts::WithItsWindow, {}, Server::InReach},
+        {"a Wayland session without its socket, DISPLAY in reach", {},
+         {"XDG_SESSION_TYPE=wayland", "XDG_RUNTIME_DIR=" + folder, "DISPLAY=" + x}, Starts::WithItsWindow, {},
+         Server::InReach},
+        {"offscreen after a display out of reach", {}, {"QT_QPA_PLATFORM=xcb;offscreen", "DISPLAY=" + none},
+         Starts::Unseen, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.server == Server::InReach || c.server == Server::Refusing) && !inReach) {
+            testing_support::skipRow(c.name, testing_support::kNoDesktopTools);
+            continue;
+        }
+        const std::string display = c.server == Server::InReach    ? x
+                                    : c.server == Server::Refusing  ? refuser
+                                    : c.server == Server::Vanishing ? vanishing.display()
+                                                                    : "none needed";
+        ASSERT_FALSE(display.empty()) << "the row's X server did not start; "
+                                      << testing_support::readFile(servers.path() / "in-reach.log")
+                                      << testing_support::readFile(servers.path() / "refusing.log");
+        TempDir home;
+        if (c.starts == Starts::No) {
+            const Answer answer = runWithoutDisplay(c.arguments, c.environment, home.path());
+            ASSERT_TRUE(answer.status) << "the program did not end";
+            EXPECT_TRUE(WIFEXITED(*answer.status) && WEXITSTATUS(*answer.status) == app::kNoDisplayStatus)
+                << "status " << *answer.status << "; " << answer.err;
+            EXPECT_EQ(answer.out, "");
+            const std::string start = "Ostrel_Kolv_An: the window needs a display, and ";
+            EXPECT_TRUE(answer.err.starts_with(start)) << answer.err;
+            EXPECT_EQ(answer.err.find('\n'), answer.err.size() - 1) << "one line: " << answer.err;
+            std::size_t at = start.size();
+            for (const std::string& part : c.said) {
+                at = answer.err.find(part, at);
+                EXPECT_NE(at, std::string::npos) << "'" << part << "' in order in " << answer.err;
+            }
+            EXPECT_EQ(answer.err.find("Reinstalling"), std::string::npos) << answer.err;
+            if (c.server == Server::Vanishing) {
+                EXPECT_TRUE(vanishing.answered()) << "the program did not look at the display first";
+            }
+            continue;
+        }
+        const fs::path log = home.path() / "program.log";
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        testing_support::Process program(programLine(c.arguments), environmentWithout(c.environment, home.path()),
+                                         out, out, -1, home.path());
+        ::close(out);
+        if (c.starts == Starts::WithItsWindow) {
+            testing_support::Desktop desktop(x);
+            EXPECT_FALSE(desktop.newWindow({}, app::kMainCaption).empty())
+                << "no window on " << x << "; " << testing_support::readFile(log);
+        } else {
+            const auto ended = [&] { return program.wait(std::chrono::milliseconds(0)).has_value(); };
+            EXPECT_TRUE(waitFor([&] { return ended() || catchesSigterm(program.pid()); }));
+        }
+        EXPECT_TRUE(endedBySigterm(program)) << "it ended before it started; " << testing_support::readFile(log);
+    }
+}
+
 // A notice file given is imported as File > OpenTxt imports the one its dialog returned: the
 // duplicate question is answered Yes with the key, the place of the report is told in a box
 // (no viewer on the PATH), and the new database holds both notices. Its extension counts
@@ -328,8 +464,9 @@ TEST(CommandLine, ADatabaseGivenIsOpenedAndListed)
 }
 
 // A file that cannot be opened is refused in the box the menus show for it, titled as theirs
-// are, and left as it was; an Access database is refused before anything in its folder is made
-// or written. The program goes on: File > OpenDB then opens a database.
+// are, and left as it was; an Access database, ".mdb" or Access's own ".accdb", is refused before
+// anything in its folder is made or written. The program goes on: File > OpenDB then opens a
+// database.
 TEST(CommandLine, AFileThatCannotBeOpenedSaysWhyAndTheProgramGoesOn)
 {
     struct Case {
@@ -345,7 +482,9 @@ TEST(CommandLine, AFileThatCannotBeOpenedSaysWhyAndTheProgramGoesOn)
                           Case{"a missing notice file", "gone.txt", {}, platform::kAppTitle, true},
                           Case{"a file that is not a database", "text.mdb", "not a database at all", "OpenDB", false},
                           Case{"an Access database", "access.mdb", testing_support::accessDatabase("Jet"), "OpenDB",
-                               true}}) {
+                               true},
+                          Case{"an Access database by Access's own extension", "access.ACCDB",
+                               testing_support::accessDatabase("ACE"), "OpenDB", true}}) {
         SCOPED_TRACE(c.name);
         TempDir folder;
         const fs::path file = folder.path() / c.file;

@@ -426,15 +426,22 @@ TEST(MainWindow, AnAccessDatabaseIsRefusedInABoxSayingHowItsNoticesComeOver)
     testing_support::DialogScript script;
     script.then("File > OpenDB's dialog", testing_support::modal<QFileDialog>,
                 [&access](QWidget& dialog) { testing_support::choose(dialog, access.string()); });
-    script.then("the box that refuses it", testing_support::boxTitled("OpenDB"), [&shown](QWidget& box) {
+    const QString pictures = qEnvironmentVariable("OSTREL_SCREENSHOT_DIR");
+    script.then("the box that refuses it", testing_support::boxTitled("OpenDB"), [&shown, &pictures](QWidget& box) {
         shown = qobject_cast<QMessageBox*>(&box)->text().toStdString();
+        if (!pictures.isEmpty() && QDir().mkpath(pictures)) {
+            EXPECT_TRUE(box.grab().save(QDir(pictures).filePath("OpenDB-access.png")));
+        }
         QTest::keyClick(&box, Qt::Key_Return);
     });
     testing_support::clickFileItem(window, "mnuFileOpenDB");
     ASSERT_TRUE(QTest::qWaitFor([&] { return script.done() && !QApplication::activeModalWidget(); }, kStepMs))
         << "waiting for " << script.waiting();
     EXPECT_TRUE(shown.starts_with("Erreur  26:" + access.string() + " is a Microsoft Access database")) << shown;
-    EXPECT_TRUE(shown.ends_with("import that file here with File > OpenTxt.")) << shown;
+    for (const char* step : {"open any notice's form, press Update and answer No, close the form, choose Exit and "
+                             "answer Yes to writing the electronic file",
+                             "import the \".upd\" file written beside the database here with File > OpenTxt"})
+        EXPECT_NE(shown.find(step), std::string::npos) << step << " in " << shown;
     EXPECT_FALSE(window.state().dbConnection.isOpen());
     EXPECT_TRUE(child<QWidget>(window, "NtcDataGrid")->isHidden());
     EXPECT_EQ(watch.changes(), std::vector<std::string>{});

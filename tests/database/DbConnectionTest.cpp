@@ -116,9 +116,11 @@ TEST(OpenDB, TellsAnAccessDatabaseFromOtherFilesThatAreNoNoticeDatabase)
     }
     const std::string jet = testing_support::accessDatabase("Jet");
     const std::string wayOver =
-        ", which this program cannot open: its notice databases are SQLite files. To bring its notices over, "
-        "export them to an electronic notice file in the program where the database was made, and import that "
-        "file here with File > OpenTxt.";
+        ", which this program cannot open: its notice databases are SQLite files. To bring its notices over, open "
+        "it in the program where it was made, open any notice's form, press Update and answer No, close the form, "
+        "choose Exit and answer Yes to writing the electronic file. Then import the \".upd\" file written beside "
+        "the database here with File > OpenTxt. Contour notices, the e-mail address of analogue notices and lines "
+        "the import cannot read do not come over.";
     const Row rows[] = {
         {"a Jet database", jet, " is a Microsoft Access database (Access 2003 or earlier)" + wayOver, true},
         {"an ACE database", testing_support::accessDatabase("ACE"),

@@ -149,7 +149,7 @@ std::string readAll(int fd, std::chrono::milliseconds limit, bool toNewline)
     return text;
 }
 
-XServer::XServer(const fs::path& log)
+XServer::XServer(const fs::path& log, const fs::path& authority)
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -157,11 +157,12 @@ XServer::XServer(const fs::path& log)
     const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     // Without -noreset, xdotool's short connections reset the server whenever it is the only
     // client, and a program connecting just then is turned away.
-    m_server.emplace(std::vector<std::string>{OSTREL_XVFB, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
-                                              std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) +
-                                                  "x24",
-                                              "-dpi", "96", "-noreset"},
-                     environmentWith({}), out, out, ends[1]);
+    std::vector<std::string> line{OSTREL_XVFB, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
+                                  std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+                                  "-dpi", "96", "-noreset"};
+    if (!authority.empty())
+        line.insert(line.end(), {"-auth", authority.string()});
+    m_server.emplace(line, environmentWith({}), out, out, ends[1]);
     ::close(ends[1]);
     ::close(out);
     const std::string number = readAll(ends[0], kStepLimit, true);

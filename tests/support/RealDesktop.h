@@ -57,10 +57,11 @@ private:
 /// Reads what comes on `fd` until its end or `limit`; with `toNewline`, until a line has come.
 std::string readAll(int fd, std::chrono::milliseconds limit, bool toNewline = false);
 
-// An X server of its own on a free display, which it picks and names itself.
+// An X server of its own on a free display, which it picks and names itself. Given an
+// `authority` file, it accepts only the clients that hold one of that file's cookies.
 class XServer {
 public:
-    explicit XServer(const std::filesystem::path& log);
+    explicit XServer(const std::filesystem::path& log, const std::filesystem::path& authority = {});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
