@@ -1018,7 +1018,7 @@ TEST(Import, AFileThatCannotBeReadToItsEndSaysSoInTheReportAndTheBox)
         std::size_t notices;  // whole notices before the failure
         Where where;
     };
-    const std::size_t later = kPiece / full.size() + 1;  // a notice wholly in the second piece
+    const std::size_t later = kPiece / full.size() + 1;  // the notice after them starts past the first piece
     const Row rows[] = {
         {"inside the HEAD", small, 0, Where::InTheHead},
         {"between two notices", small, 3, Where::BetweenNotices},

@@ -13,9 +13,10 @@ namespace testing_support {
 // reading fails with EIO at byte `failAt`, as a disk with a bad block there: a read of the bytes
 // before gets them, up to that byte, and a read from there on fails, every time, or only the first
 // time (a block read again after the failure, as a disk may), after which every byte is served. A
-// child process serves it, and ends with the test process. Mounting needs the right to (root, as CI runs the tests); without it `mounted()` is
-// false and why() says why. Nothing else can be made in its folder: a program that writes beside
-// the file it reads is given a symbolic link to it in a folder of its own.
+// child process serves it, and ends with the test process. Mounting needs the right to (root, as
+// CI runs the tests); without it `mounted()` is false and why() says why. Nothing else can be made
+// in its folder: a program that writes beside the file it reads is given a symbolic link to it in
+// a folder of its own.
 class ReadFailingFile {
 public:
     enum class Failing { FromThereOn, Once };
