@@ -6,10 +6,27 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace notice {
+namespace {
+
+// Reads from the descriptor's offset, or from `at` without moving it; again when a signal broke
+// in. -1 with errno as that read left it.
+ssize_t readSome(int fd, char* into, std::size_t bytes, off_t at = -1)
+{
+    for (;;) {
+        const ssize_t got = at < 0 ? ::read(fd, into, bytes) : ::pread(fd, into, bytes, at);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+}  // namespace
+
 bool NoticeTextFile::open(const std::string& path, std::string& error)
 {
     close();
@@ -18,8 +35,8 @@ bool NoticeTextFile::open(const std::string& path, std::string& error)
         error = "Cannot open " + path + ": it is a folder";
         return false;
     }
-    m_in.reset(std::fopen(path.c_str(), "rb"));
-    if (!m_in) {
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
         error = "Cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
@@ -59,7 +76,10 @@ void NoticeTextFile::start(Coding unmarked)
 
 void NoticeTextFile::close()
 {
-    m_in.reset();
+    closeFile();
+    m_read = 0;
+    m_failsAt = std::numeric_limits<std::uint64_t>::max();
+    m_failure = 0;
     m_buffer = {};
     m_pos = m_end = 0;
     m_coding = Coding::Undecided;
@@ -67,19 +87,26 @@ void NoticeTextFile::close()
     m_readError.clear();
 }
 
-// Gives up reading the file, `error` being the errno of the call that failed.
+void NoticeTextFile::closeFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+// Gives up reading the file, `error` being the errno of the read that failed.
 void NoticeTextFile::fail(int error)
 {
     m_failed = true;
     m_readError = std::strerror(error);
-    m_in.reset();
+    closeFile();
 }
 
 // Keeps the unread bytes at the front and reads the next piece behind them; false when
 // nothing more came.
 bool NoticeTextFile::fill()
 {
-    if (!m_in)
+    if (m_fd < 0)
         return false;
     if (m_pos > 0) {
         std::memmove(m_buffer.data(), m_buffer.data() + m_pos, m_end - m_pos);
@@ -88,46 +115,54 @@ bool NoticeTextFile::fill()
     }
     if (m_buffer.size() - m_end < kPieceBytes / 2)  // a line longer than the room left
         m_buffer.resize(m_buffer.size() + kPieceBytes);
-    const std::size_t got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_in.get());
-    m_end += got;
-    if (got == 0) {
-        if (std::ferror(m_in.get()))
-            fail(errno);
-        else
-            m_in.reset();
+    if (m_read == m_failsAt) {
+        fail(m_failure);
+        return false;
     }
-    return got > 0;
+    const ssize_t got = readSome(m_fd, m_buffer.data() + m_end,
+                                 std::size_t(std::min<std::uint64_t>(m_buffer.size() - m_end, m_failsAt - m_read)));
+    if (got < 0) {
+        fail(errno);
+        return false;
+    }
+    if (got == 0) {
+        closeFile();
+        return false;
+    }
+    m_end += std::size_t(got);
+    m_read += std::uint64_t(got);
+    return true;
 }
 
 // Whether the bytes from `from` to the end of the file are valid UTF-8. The file is read on
-// from where the buffer ends and put back there.
+// from where the buffer ends, without moving the file's offset; a file that cannot be read at
+// an offset (a pipe) is told by the buffer alone.
 bool NoticeTextFile::restIsUtf8(std::size_t from)
 {
     std::string piece(m_buffer.data() + from, m_end - from);
     std::size_t cut = 0;
     if (!platform::isValidUtf8Piece(piece, cut))
         return false;
-    std::fpos_t resume;
-    if (!m_in || std::fgetpos(m_in.get(), &resume) != 0)
+    if (m_fd < 0 || ::lseek(m_fd, 0, SEEK_CUR) < 0)
         return cut == 0;
-    bool valid = true;
     std::vector<char> more(kPieceBytes);
-    for (;;) {
+    for (std::uint64_t at = m_read;;) {
         piece.erase(0, piece.size() - cut);
-        const std::size_t got = std::fread(more.data(), 1, more.size(), m_in.get());
-        if (got == 0)
-            break;
-        piece.append(more.data(), got);
-        if (!platform::isValidUtf8Piece(piece, cut)) {
-            valid = false;
-            break;
+        const ssize_t got = readSome(m_fd, more.data(), more.size(), off_t(at));
+        if (got < 0) {
+            // The reading will end here. The bytes before tell the coding; a character the
+            // failure cut short is no sign against UTF-8.
+            m_failsAt = at;
+            m_failure = errno;
+            return true;
         }
+        if (got == 0)
+            return cut == 0;
+        at += std::uint64_t(got);
+        piece.append(more.data(), std::size_t(got));
+        if (!platform::isValidUtf8Piece(piece, cut))
+            return false;
     }
-    valid = valid && cut == 0;
-    std::clearerr(m_in.get());
-    if (std::fsetpos(m_in.get(), &resume) != 0)
-        fail(errno);
-    return valid;
 }
 
 std::string NoticeTextFile::readTxtLine()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
-#include <memory>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +15,17 @@ inline constexpr std::string_view kExportExtension = ".upd";
 // The electronic notice file open for reading, line by line. The file is read in large
 // pieces into one buffer kept for the whole file (fresh memory for a whole large file costs
 // more than reading it); a line is decoded to UTF-8 as it is handed out, and only when it
-// holds bytes above 127.
+// holds bytes above 127. The first read that fails ends the reading: what came after it, on a
+// read that went on, is not trusted.
 class NoticeTextFile {
 public:
     /// Bytes read at a time.
     static constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
+
+    NoticeTextFile() = default;
+    ~NoticeTextFile() { close(); }
+    NoticeTextFile(const NoticeTextFile&) = delete;
+    NoticeTextFile& operator=(const NoticeTextFile&) = delete;
 
     /// Opens a file; false with a message in `error` when it cannot be read. An export file
     /// (by its name's own extension, in any case) is Windows-1252 unless it starts with a
@@ -39,10 +45,10 @@ public:
     bool atEnd() const { return m_pos >= m_end; }
     /// True when the last readTxtLine found no line left.
     bool exhausted() const { return m_exhausted; }
-    /// True when the file could not be read to its end; the lines before were handed out.
+    /// True when a read of the file failed; the lines before were handed out, none after.
     bool readFailed() const { return m_failed; }
-    /// Why the file could not be read to its end, as the system says ("Input/output error");
-    /// "" while readFailed() is false.
+    /// Why, as the system said of the read that failed ("Input/output error"); "" while
+    /// readFailed() is false.
     const std::string& readError() const { return m_readError; }
 
 private:
@@ -52,8 +58,13 @@ private:
     bool fill();
     bool restIsUtf8(std::size_t from);
     void fail(int error);
+    void closeFile();
 
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_in{nullptr, &std::fclose};
+    int m_fd = -1;
+    std::uint64_t m_read = 0;  // bytes of the file read into the buffer so far
+    // Where a read ahead of the buffer failed, and its errno: the reading ends there.
+    std::uint64_t m_failsAt = std::numeric_limits<std::uint64_t>::max();
+    int m_failure = 0;
     std::vector<char> m_buffer;
     std::size_t m_pos = 0;  // the unread bytes are m_buffer[m_pos, m_end)
     std::size_t m_end = 0;

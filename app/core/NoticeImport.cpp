@@ -42,6 +42,12 @@ std::string fileNotice(const std::string& n)
     return "Input text file : Notice No : " + n;
 }
 
+// Where and why the notice file could not be read to its end.
+std::string unreadAfter(std::int64_t line, const std::string& why)
+{
+    return "could not be read to its end after line " + std::to_string(line) + " (" + why + ")";
+}
+
 // The title of what is said of a report that is not shown.
 constexpr const char* kNotShownTitle = "Information";
 
@@ -371,8 +377,8 @@ private:
     // What is said of a notice file that could not be read to its end.
     std::string readFailure() const
     {
-        return "The notice file could not be read to its end after line " + std::to_string(m_reader.lineNo()) +
-               " (" + m_reader.readError() + "): the notices after it were not stored.";
+        return "The notice file " + unreadAfter(m_reader.lineNo(), m_reader.readError()) +
+               ": the notices after it were not stored.";
     }
 
     // The one message of an import that the database's files stopped, with the report's failure.
@@ -512,8 +518,11 @@ ImportResult importTextFile(const std::string& textFile, AppState& state, Status
     // A file without any notice (a wrong file picked) makes no database and replaces none.
     notice::NoticeRead first;
     if (!reader.readNextNotice(state.ntcRecord, first)) {
-        prompter.message("No notice was found in " + textFile + ". No database was made.", platform::kAppTitle,
-                         platform::Icon::Warning);
+        prompter.message(reader.readFailed() ? "The notice file " + textFile + " " +
+                                                   unreadAfter(reader.lineNo(), reader.readError()) +
+                                                   ": no notice was found before it. No database was made."
+                                             : "No notice was found in " + textFile + ". No database was made.",
+                         platform::kAppTitle, platform::Icon::Warning);
         return {};
     }
     // Held from before the question until the new database is open: another instance can

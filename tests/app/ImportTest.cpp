@@ -2,6 +2,7 @@
 #include "app/core/NoticeImport.h"
 #include "database/DbConnection.h"
 #include "database/sqlite/Statement.h"
+#include "notice/NoticeTextFile.h"
 #include "platform/NumberText.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextCodec.h"
@@ -9,6 +10,8 @@
 #include "support/FailingWrites.h"
 #include "support/ImportFixture.h"
 #include "support/NoticeDb.h"
+#include "support/NoticeText.h"
+#include "support/ProcessLimit.h"
 #include "support/ReadFailingFile.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestRun.h"
@@ -1106,58 +1109,129 @@ TEST(Import, TheNextImportRemovesTheReportAKilledOneLeft)
 }
 
 // A notice file whose reading fails part way (a bad block: the system's EIO) is not taken for one
-// that ends there: the report and the closing message say it could not be read, after which line
-// and why, and the notices read before it are stored.
+// that ends there, nor read on past the failure when the read after it would succeed: the report
+// and the closing message say it could not be read, after which line and why, and the notices
+// read before it are stored, none after, with the reading thread and without. A failure before the
+// first notice makes no database and says why.
 TEST(Import, AFileThatCannotBeReadToItsEndSaysSoInTheReportAndTheBox)
 {
-    struct Row {
-        const char* name;
-        std::size_t failAfterNotices;  // whole notices before the failure
-        bool insideANotice;            // the failure comes half-way through the next one
+    const auto crlf = [](const std::string& text) {
+        std::string bytes;
+        for (const char c : text)
+            bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return bytes;
     };
     std::vector<std::string> bodies;
     for (int i = 0; i < 5; ++i)
         bodies.push_back("t_notice_type = T01\nt_action = ADD\nt_freq_assgn = " + std::to_string(88 + i) +
                          "\nt_long = +0060812\nt_lat = +471215\n");
-    std::string text;
-    for (const char c : noticeFile(bodies))
-        text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    for (const Row& r : {Row{"between two notices", 3, false}, Row{"inside a notice", 3, true}}) {
-        SCOPED_TRACE(r.name);
-        // The failure falls after the closing tag of notice `failAfterNotices`, or in the middle of
-        // the frequency line of the notice after it.
-        std::size_t at = 0;
-        for (std::size_t n = 0; n < r.failAfterNotices; ++n)
-            at = text.find("</NOTICE>\r\n", at) + 11;
-        if (r.insideANotice)
-            at = text.find("t_freq_assgn = ", at) + 16;
-        const std::int64_t linesBefore = std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n') +
-                                         (r.insideANotice ? 1 : 0);  // the cut line is handed out
-        testing_support::ReadFailingFile failing("batch.txt", text, at);
-        if (!failing.mounted())
-            GTEST_SKIP() << failing.why();
-        ImportFixture f;
-        const auto file = f.dir.path() / "batch.txt";
-        std::filesystem::create_symlink(failing.path(), file);
-        app::ImportOptions options{"", testing_support::templateDb()};
-        ASSERT_TRUE(app::importTextFile(file.string(), f.state, f.status, f.prompter, options));
-        EXPECT_EQ(f.scalar("SELECT count(*) FROM fmtv_terra"), std::to_string(r.failAfterNotices));
-        const std::string said = "The notice file could not be read to its end after line " +
-                                 std::to_string(linesBefore) + " (" + std::strerror(EIO) +
-                                 "): the notices after it were not stored.";
-        std::vector<std::string> expected;
-        if (r.insideANotice) {
-            const std::string n = std::to_string(r.failAfterNotices + 1);
-            expected = {"Notice No : " + n + " : Error : <NOTICE> section broken off: the file could not be read "
-                        "after line " + std::to_string(linesBefore) + " (" + std::strerror(EIO) + ")",
-                        "Input text file : Notice No : " + n + " - is incomplete and was not stored", " "};
-        }
-        expected.push_back(said);
-        expected.push_back(" ");
-        ASSERT_EQ(f.reports().size(), 1u);
-        EXPECT_EQ(reportBody(f.reports()[0]), expected);
-        ASSERT_FALSE(f.prompter.messages.empty());
-        EXPECT_EQ(f.prompter.messages.back().text, said);
-        f.state.dbConnection.close();
+    const std::string small = crlf(noticeFile(bodies));
+    // Notices past the first piece that the reader reads, each of a frequency of its own, with a
+    // remark in UTF-8: the file's coding is told by reading on to its end.
+    constexpr std::size_t kPiece = notice::NoticeTextFile::kPieceBytes;
+    const std::string full = testing_support::fullTelevisionNotice();  // its remark starts "ééé"
+    std::vector<std::string> fullBodies;
+    while (fullBodies.size() * full.size() < kPiece + kPiece / 2) {
+        std::string body = full;
+        const std::string from = "t_freq_assgn = 479.25";
+        body.replace(body.find(from), from.size(), "t_freq_assgn = " + std::to_string(470 + fullBodies.size()));
+        fullBodies.push_back(body);
     }
+    const std::string utf8 = crlf(noticeFile(fullBodies));
+    const std::string cp1252 = platform::utf8ToCp1252(utf8);  // told by its first piece
+    enum class Where { InTheHead, BetweenNotices, InsideANotice, AfterTheLastByte };
+    struct Row {
+        const char* name;
+        const std::string& text;
+        std::size_t notices;  // whole notices before the failure
+        Where where;
+    };
+    const std::size_t later = kPiece / full.size() + 1;  // the notice after them starts past the first piece
+    const Row rows[] = {
+        {"inside the HEAD", small, 0, Where::InTheHead},
+        {"between two notices", small, 3, Where::BetweenNotices},
+        {"inside a notice", small, 3, Where::InsideANotice},
+        {"at the read that finds the end", small, 5, Where::AfterTheLastByte},
+        {"inside a notice on a later piece, which the coding's look-ahead reaches first", utf8, later,
+         Where::InsideANotice},
+        {"inside a notice on a later piece of a Windows-1252 file", cp1252, later, Where::InsideANotice},
+    };
+    testing_support::TempDir templates;
+    const auto templ = templates.path() / "template.mdb";
+    std::filesystem::copy_file(testing_support::templateDb(), templ);
+    ASSERT_TRUE(testing_support::handToLimitedChild(templates.path()));
+    using Failing = testing_support::ReadFailingFile::Failing;
+    for (const Failing failing : {Failing::FromThereOn, Failing::Once})
+        for (const bool threads : {true, false})
+            for (const Row& r : rows) {
+                SCOPED_TRACE(std::string(r.name) + (failing == Failing::Once ? ", failing once" : "") +
+                             (threads ? "" : ", no thread to be had"));
+                // The failure falls in the middle of the HEAD's line, after the closing tag of notice
+                // `notices`, or in the middle of the frequency line of the notice after it.
+                std::size_t at = r.text.find("t_adm = ") + 3;
+                if (r.where != Where::InTheHead)
+                    for (std::size_t n = 0; n < r.notices; ++n)
+                        at = r.text.find("</NOTICE>\r\n", at) + 11;
+                if (r.where == Where::InsideANotice)
+                    at = r.text.find("t_freq_assgn = ", at) + 16;
+                if (r.where == Where::AfterTheLastByte)
+                    at = r.text.size();
+                const std::string before = r.text.substr(0, at);
+                const std::int64_t linesBefore = std::count(before.begin(), before.end(), '\n') +
+                                                 (before.ends_with('\n') ? 0 : 1);  // the cut line is handed out
+                const std::string why = std::strerror(EIO);
+                testing_support::ReadFailingFile file("batch.txt", r.text, at, failing);
+                if (!file.mounted())
+                    GTEST_SKIP() << file.why();
+                ImportFixture f;
+                const auto path = f.dir.path() / "batch.txt";
+                std::filesystem::create_symlink(file.path(), path);
+                const auto checks = [&] {
+                    const bool opened =
+                        app::importTextFile(path.string(), f.state, f.status, f.prompter, {"", templ.string()})
+                            .opened;
+                    const std::string unread =
+                        "could not be read to its end after line " + std::to_string(linesBefore) + " (" + why + ")";
+                    if (r.notices == 0) {
+                        EXPECT_FALSE(opened);
+                        EXPECT_FALSE(std::filesystem::exists(f.dir.path() / "batch.mdb"));
+                        ASSERT_EQ(f.prompter.messages.size(), 1u);
+                        EXPECT_EQ(f.prompter.messages.back().text,
+                                  "The notice file " + path.string() + " " + unread +
+                                      ": no notice was found before it. No database was made.");
+                        return;
+                    }
+                    ASSERT_TRUE(opened);
+                    EXPECT_EQ(f.scalar("SELECT count(*) FROM fmtv_terra"), std::to_string(r.notices));
+                    if (&r.text != &small) {
+                        EXPECT_EQ(f.scalar("SELECT count(*) FROM fmtv_rmks WHERE rmk_seq_no = 0 AND "
+                                           "substr(rmk_text, 1, 3) = 'ééé'"),
+                                  std::to_string(r.notices))
+                            << "the remarks read in their coding";
+                    }
+                    const std::string said =
+                        "The notice file " + unread + ": the notices after it were not stored.";
+                    std::vector<std::string> expected;
+                    if (r.where == Where::InsideANotice) {
+                        const std::string n = std::to_string(r.notices + 1);
+                        expected = {"Notice No : " + n + " : Error : <NOTICE> section broken off: the file could "
+                                    "not be read after line " + std::to_string(linesBefore) + " (" + why + ")",
+                                    "Input text file : Notice No : " + n + " - is incomplete and was not stored",
+                                    " "};
+                    }
+                    expected.push_back(said);
+                    expected.push_back(" ");
+                    ASSERT_EQ(f.reports().size(), 1u);
+                    EXPECT_EQ(reportBody(f.reports()[0]), expected);
+                    ASSERT_FALSE(f.prompter.messages.empty());
+                    EXPECT_EQ(f.prompter.messages.back().text, said);
+                    f.state.dbConnection.close();
+                };
+                if (threads) {
+                    checks();
+                } else {
+                    ASSERT_TRUE(testing_support::handToLimitedChild(f.dir.path()));
+                    testing_support::checkUnderProcessLimit(checks);
+                }
+            }
 }

@@ -544,18 +544,35 @@ TEST(NoticeFileReader, ACutFileKeepsTheIntactNoticesAndMarksTheCutOne)
     EXPECT_EQ(headOnly.headReport, " : Error : <HEAD> section not closed at the end of the file\r\n");
 }
 
+// A read that fails ends the reading there, whether the bytes after it would come on the next read
+// or never: the notices are those of the file cut at the failure, and the sections it broke off say
+// after which line and why.
 TEST(NoticeFileReader, AFileThatCannotBeReadToItsEndSaysWhereAndWhyInTheSectionThatBrokeOff)
 {
     constexpr std::size_t kPiece = NoticeTextFile::kPieceBytes;
+    const auto twoPieces = [](const std::string& one) {
+        std::string bytes = one;
+        while (bytes.size() < 2 * kPiece)
+            bytes += one;
+        return bytes;
+    };
     const std::string small = fixture();
-    std::string big = small;
-    while (big.size() < 2 * kPiece)
-        big += small;
+    const std::string big = twoPieces(small);
+    // UTF-8 from its first notice on: the coding is told by reading on to the end of the file.
+    const std::string utf8Small = platform::cp1252ToUtf8(small);
+    const std::string utf8Big = twoPieces(utf8Small);
     const auto at = [](const std::string& bytes, const std::string& text, std::size_t from = 0) {
         const std::size_t found = bytes.find(text, from);
         EXPECT_NE(found, std::string::npos) << text;
         return found;
     };
+    // Lines outside any section before the fixture, so that a height line starts the second piece.
+    std::string aligned;
+    const std::size_t fill = kPiece - at(small, "t_eff_hgt@azm120");
+    while (aligned.size() + 200 < fill)
+        aligned += std::string(98, 'x') + "\r\n";
+    aligned += std::string(fill - aligned.size() - 2, 'y') + "\r\n";
+    aligned += small;
     const std::size_t secondNotice = at(small, "<NOTICE>", at(small, "</NOTICE>"));
     struct Row {
         const char* what;
@@ -569,56 +586,64 @@ TEST(NoticeFileReader, AFileThatCannotBeReadToItsEndSaysWhereAndWhyInTheSectionT
         {"inside a NOTICE, in the middle of a line", small, at(small, "t_freq_assgn", secondNotice) + 16, {"<NOTICE>"}},
         {"inside an <ANT_HGT>, at a line's start", small, at(small, "t_eff_hgt@azm120"), {"<ANT_HGT>", "<NOTICE>"}},
         {"between notices", small, at(small, "</NOTICE>\r\n") + 11, {}},
+        {"after the last byte, at the read that finds the end", small, small.size(), {}},
         // The lines of the first piece are handed out before the failure comes.
         {"inside an <ANT_HGT> on a later piece", big, at(big, "t_eff_hgt@azm120", kPiece + 1) + 3,
          {"<ANT_HGT>", "<NOTICE>"}},
+        {"at the first byte of the second piece", aligned, kPiece, {"<ANT_HGT>", "<NOTICE>"}},
+        // The read that tells the coding meets the failure before the lines' own reading does.
+        {"on a later piece of a UTF-8 file", utf8Big, at(utf8Big, "t_eff_hgt@azm120", kPiece + 1) + 3,
+         {"<ANT_HGT>", "<NOTICE>"}},
+        {"after the last byte of a UTF-8 file", utf8Small, utf8Small.size(), {}},
     };
     const std::string reason = std::strerror(EIO);
     testing_support::TempDir dir;
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        const testing_support::ReadFailingFile failing("batch.txt", r.bytes, r.failAt);
-        if (!failing.mounted())
-            GTEST_SKIP() << failing.why();
-        const ReadOnDisk got = readOnDisk(failing.path());
-        if (r.failAt == 0) {
-            EXPECT_FALSE(got.opened) << "nothing could be read";
-            EXPECT_NE(got.error.find(failing.path().string()), std::string::npos) << got.error;
-            EXPECT_NE(got.error.find(reason), std::string::npos) << got.error;
-            continue;
+    using Failing = testing_support::ReadFailingFile::Failing;
+    for (const Failing failing : {Failing::FromThereOn, Failing::Once})
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (failing == Failing::Once ? ", failing once" : ""));
+            const testing_support::ReadFailingFile file("batch.txt", r.bytes, r.failAt, failing);
+            if (!file.mounted())
+                GTEST_SKIP() << file.why();
+            const ReadOnDisk got = readOnDisk(file.path());
+            if (r.failAt == 0) {
+                EXPECT_FALSE(got.opened) << "nothing could be read";
+                EXPECT_NE(got.error.find(file.path().string()), std::string::npos) << got.error;
+                EXPECT_NE(got.error.find(reason), std::string::npos) << got.error;
+                continue;
+            }
+            EXPECT_TRUE(got.opened) << got.error;
+            if (!got.opened)
+                continue;
+            const std::string before = r.bytes.substr(0, r.failAt);
+            const ReadOnDisk cut = readOnDisk(dir.write("cut.txt", before));
+            EXPECT_TRUE(got.readFailed);
+            EXPECT_EQ(got.readError, reason);
+            EXPECT_FALSE(cut.readFailed);
+            EXPECT_EQ(cut.readError, "");
+            EXPECT_EQ(got.lineNo, linesIn(before)) << "the lines read";
+            EXPECT_EQ(got.notices.size(), cut.notices.size());
+            for (std::size_t i = 0; i < std::min(got.notices.size(), cut.notices.size()); ++i) {
+                EXPECT_EQ(got.notices[i].rec, cut.notices[i].rec) << "notice " << i + 1;
+                EXPECT_EQ(got.notices[i].read.number, cut.notices[i].read.number) << "notice " << i + 1;
+                EXPECT_EQ(got.notices[i].read.complete, cut.notices[i].read.complete) << "notice " << i + 1;
+            }
+            // The entries are the cut file's, but that a section cut short says why.
+            const std::vector<std::string> gotEntries = entriesOf(got);
+            const std::vector<std::string> cutEntries = entriesOf(cut);
+            EXPECT_EQ(gotEntries.size(), cutEntries.size());
+            std::vector<std::string> broken;
+            for (std::size_t i = 0; i < gotEntries.size(); ++i)
+                if (i >= cutEntries.size() || gotEntries[i] != cutEntries[i])
+                    broken.push_back(gotEntries[i]);
+            EXPECT_EQ(broken.size(), r.brokenOff.size()) << ::testing::PrintToString(gotEntries);
+            const std::string where =
+                "could not be read after line " + std::to_string(linesIn(before)) + " (" + reason + ")";
+            for (std::size_t k = 0; k < std::min(broken.size(), r.brokenOff.size()); ++k) {
+                EXPECT_NE(broken[k].find(" : Error : " + r.brokenOff[k] + " "), std::string::npos) << broken[k];
+                EXPECT_NE(broken[k].find(where), std::string::npos) << broken[k];
+            }
         }
-        EXPECT_TRUE(got.opened) << got.error;
-        if (!got.opened)
-            continue;
-        const std::string before = r.bytes.substr(0, r.failAt);
-        const ReadOnDisk cut = readOnDisk(dir.write("cut.txt", before));
-        EXPECT_TRUE(got.readFailed);
-        EXPECT_EQ(got.readError, reason);
-        EXPECT_FALSE(cut.readFailed);
-        EXPECT_EQ(cut.readError, "");
-        EXPECT_EQ(got.lineNo, linesIn(before)) << "the lines read";
-        EXPECT_EQ(got.notices.size(), cut.notices.size());
-        for (std::size_t i = 0; i < std::min(got.notices.size(), cut.notices.size()); ++i) {
-            EXPECT_EQ(got.notices[i].rec, cut.notices[i].rec) << "notice " << i + 1;
-            EXPECT_EQ(got.notices[i].read.number, cut.notices[i].read.number) << "notice " << i + 1;
-            EXPECT_EQ(got.notices[i].read.complete, cut.notices[i].read.complete) << "notice " << i + 1;
-        }
-        // The entries are the cut file's, but that a section cut short says why.
-        const std::vector<std::string> gotEntries = entriesOf(got);
-        const std::vector<std::string> cutEntries = entriesOf(cut);
-        EXPECT_EQ(gotEntries.size(), cutEntries.size());
-        std::vector<std::string> broken;
-        for (std::size_t i = 0; i < gotEntries.size(); ++i)
-            if (i >= cutEntries.size() || gotEntries[i] != cutEntries[i])
-                broken.push_back(gotEntries[i]);
-        EXPECT_EQ(broken.size(), r.brokenOff.size()) << ::testing::PrintToString(gotEntries);
-        const std::string where =
-            "could not be read after line " + std::to_string(linesIn(before)) + " (" + reason + ")";
-        for (std::size_t k = 0; k < std::min(broken.size(), r.brokenOff.size()); ++k) {
-            EXPECT_NE(broken[k].find(" : Error : " + r.brokenOff[k] + " "), std::string::npos) << broken[k];
-            EXPECT_NE(broken[k].find(where), std::string::npos) << broken[k];
-        }
-    }
 }
 
 TEST(NoticeFileReader, AnUnclosedSubSectionStopsAtTheNoticeBoundary)

@@ -25,11 +25,13 @@ struct Served {
     std::string name;
     std::string bytes;
     std::size_t failAt;
+    bool once;
+    bool spent = false;  // the one failure came: every byte is served
 };
 
-const Served& served(fuse_req_t req)
+Served& served(fuse_req_t req)
 {
-    return *static_cast<const Served*>(fuse_req_userdata(req));
+    return *static_cast<Served*>(fuse_req_userdata(req));
 }
 
 struct stat attributes(const Served& s, fuse_ino_t ino)
@@ -79,20 +81,21 @@ void openFile(fuse_req_t req, fuse_ino_t, fuse_file_info* fi)
 
 void readFile(fuse_req_t req, fuse_ino_t, std::size_t size, off_t offset, fuse_file_info*)
 {
-    const Served& s = served(req);
+    Served& s = served(req);
     const std::size_t from = std::size_t(offset);
-    if (from >= s.failAt) {
+    if (from >= s.failAt && !s.spent) {
+        s.spent = s.once;
         fuse_reply_err(req, EIO);
         return;
     }
-    const std::size_t end = std::min(s.failAt, s.bytes.size());
+    const std::size_t end = s.spent ? s.bytes.size() : std::min(s.failAt, s.bytes.size());
     fuse_reply_buf(req, s.bytes.data() + from, from < end ? std::min(size, end - from) : 0);
 }
 
 // The server's life in the child: it says on `ready` that it serves, then serves until it is told
 // to stop or the test process ends, and unmounts what it served (the test process does it first
 // when it can).
-[[noreturn]] void serve(int fuse, int ready, const Served& s, const std::string& mountPoint, pid_t parent)
+[[noreturn]] void serve(int fuse, int ready, Served& s, const std::string& mountPoint, pid_t parent)
 {
     sigset_t term;
     sigemptyset(&term);
@@ -106,7 +109,7 @@ void readFile(fuse_req_t req, fuse_ino_t, std::size_t size, off_t offset, fuse_f
     char program[] = "ostrel-test-fuse";
     char* argv[] = {program, nullptr};
     fuse_args args = FUSE_ARGS_INIT(1, argv);
-    fuse_session* session = fuse_session_new(&args, &ops, sizeof ops, const_cast<Served*>(&s));
+    fuse_session* session = fuse_session_new(&args, &ops, sizeof ops, &s);
     // The device already mounted is handed over by its descriptor's name.
     const std::string device = "/dev/fd/" + std::to_string(fuse);
     const bool started = session && fuse_set_signal_handlers(session) == 0 &&
@@ -122,7 +125,8 @@ void readFile(fuse_req_t req, fuse_ino_t, std::size_t size, off_t offset, fuse_f
 
 }  // namespace
 
-ReadFailingFile::ReadFailingFile(const std::string& name, const std::string& bytes, std::size_t failAt)
+ReadFailingFile::ReadFailingFile(const std::string& name, const std::string& bytes, std::size_t failAt,
+                                 Failing failing)
     : m_name(name)
 {
     const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
@@ -147,7 +151,8 @@ ReadFailingFile::ReadFailingFile(const std::string& name, const std::string& byt
         pid = ::fork();
         if (pid == 0) {
             ::close(ready[0]);
-            serve(fuse, ready[1], Served{name, bytes, failAt}, m_dir.path().string(), parent);
+            Served s{name, bytes, failAt, failing == Failing::Once};
+            serve(fuse, ready[1], s, m_dir.path().string(), parent);
         }
         const int forkError = errno;
         ::close(ready[1]);
