@@ -172,11 +172,18 @@ void writeHeader(std::ostream& out, const std::vector<Routine>& routines)
     out << "\n#ifdef __cplusplus\n}\n#endif\n\n#endif\n";
 }
 
-// The text lengths of the built routines' fixed-length texts, for the shims.
+// The text lengths of the built routines' fixed-length texts, for the shims, and the list of the
+// built routines, for tables over every one of them.
 void writeShapes(std::ostream& out, const std::vector<Routine>& routines)
 {
-    out << "// Text lengths of the exported routines' arguments. Generated from the export manifest.\n"
-           "#pragma once\n\nnamespace geo::shape {\n";
+    out << "// Text lengths of the exported routines' arguments, and the list of the routines. Generated\n"
+           "// from the export manifest.\n"
+           "#pragma once\n\n";
+    out << "// Every exported routine in the manifest's order: X(NAME) for each.\n#define TAVU32D_ROUTINES(X)";
+    for (const Routine& r : routines)
+        if (r.built)
+            out << " \\\n    X(" << r.name << ")";
+    out << "\n\nnamespace geo::shape {\n";
     for (const Routine& r : routines) {
         std::string fields;
         for (const Argument& a : r.args) {
