@@ -1,5 +1,6 @@
-// Every exported routine called as a careless caller would: with null addresses. Each must
-// return or end with the library's fatal report, never crash or hang.
+// Exported routines called as a careless caller would: with null addresses, or with a negative
+// count or room. Each must return or end with the library's fatal report, never crash or hang,
+// and say truly what it left out.
 #include "tavu32d.h"
 #include "tavu32d_shapes.h"
 
@@ -9,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,7 +70,131 @@ std::string fault(const ChildResult& r)
     return "status " + std::to_string(r.status) + " without the fatal report, output \"" + r.output + "\"";
 }
 
+// Every data file, "GEOPNT12.BIN" holding ten zone kinds whose one index line names one zone
+// of 25 points around 0.15 rad east and north.
+void writeZones(const MapFolder& maps)
+{
+    writeEveryFile(maps);
+    const mapfiles::Line zone = mapfiles::squareLine(101, {0.15f, 0.15f}, 0.05f, 6);
+    const std::vector<mapfiles::ZoneKind> kinds(10, {10, 1, {5.0f, 6.0f}});
+    maps.write("GEOPNT12.BIN",
+               mapfiles::zonePointFile({mapfiles::zoneHeaderLine(kinds),
+                                        mapfiles::zoneIndexLine(10, {{101, {1.5f, 1.5f}, {0.1f, 0.1f, 0.2f, 0.2f}}}),
+                                        zone}));
+}
+
+constexpr float kUnwritten = -100;  // what the caller's arrays hold before a call
+
+// The first line of a zone line iterator, as "count+excess", and whether the points were written.
+using ZoneWalker = std::function<void(float* window, std::int32_t* capacity, float* points, std::int32_t* count,
+                                      std::int32_t* excess, std::int32_t* end)>;
+std::string firstZoneLine(const ZoneWalker& walk, std::int32_t capacity)
+{
+    float window[4] = {-1, -1, 1, 1};
+    std::array<float, 64> points;
+    points.fill(kUnwritten);
+    std::int32_t count = -7, excess = -7, end = -7;
+    walk(window, &capacity, points.data(), &count, &excess, &end);
+    const bool untouched = std::all_of(points.begin(), points.end(), [](float v) { return v == kUnwritten; });
+    return std::to_string(count) + "+" + std::to_string(excess) + (untouched ? "" : " points written") +
+           (end == 0 ? "" : " end " + std::to_string(end));
+}
+
 }  // namespace
+
+TEST(BadCallerInput, ANegativeRoomDeliversNothingAndCountsEverythingLeftOut)
+{
+    struct Row {
+        const char* what;
+        std::function<std::string(std::int32_t room)> call;
+        std::string expected;
+    };
+    const auto zoneWalk = [](void (*walker)(int16_t*, float*, int32_t*, float*, int32_t*, int32_t*, float*, float*,
+                                            int32_t*)) {
+        return [walker](std::int32_t room) {
+            return firstZoneLine(
+                [walker](float* w, std::int32_t* c, float* p, std::int32_t* n, std::int32_t* x, std::int32_t* e) {
+                    std::int16_t unit = 1;
+                    float value1 = 0, value2 = 0;
+                    walker(&unit, w, c, p, n, x, &value1, &value2, e);
+                },
+                room);
+        };
+    };
+    const auto oneValueWalk = [](void (*walker)(int16_t*, float*, int32_t*, float*, int32_t*, int32_t*, float*,
+                                                int32_t*)) {
+        return [walker](std::int32_t room) {
+            return firstZoneLine(
+                [walker](float* w, std::int32_t* c, float* p, std::int32_t* n, std::int32_t* x, std::int32_t* e) {
+                    std::int16_t unit = 1;
+                    float value = 0;
+                    walker(&unit, w, c, p, n, x, &value, e);
+                },
+                room);
+        };
+    };
+    const Row rows[] = {
+        {"GEOCCDC, a file of three countries",
+         [](std::int32_t room) {
+             std::int32_t unit = 33, count = -7, excess = -7;
+             GEOCCDI(&unit);
+             char codes[9] = {'.', '.', '.', '.', '.', '.', '.', '.', '.'};
+             GEOCCDC(codes, &room, &count, &excess);
+             return std::to_string(count) + " " + std::to_string(excess) + " " + std::string(codes, 9);
+         },
+         "0 3 ........."},
+        {"GEOCOML, a zone of 25 points", zoneWalk(GEOCOML), "0+25"},
+        {"GEOGCML, a zone of 25 points", zoneWalk(GEOGCML), "0+25"},
+        {"GEONZML, a zone of 25 points", oneValueWalk(GEONZML), "0+25"},
+        {"GEORZML, a zone of 25 points", oneValueWalk(GEORZML), "0+25"},
+        {"GEOPRML, a zone of 25 points",
+         [](std::int32_t room) {
+             return firstZoneLine(
+                 [](float* w, std::int32_t* c, float* p, std::int32_t* n, std::int32_t* x, std::int32_t* e) {
+                     std::int16_t unit = 1;
+                     GEOPRML(&unit, w, c, p, n, x, e);
+                 },
+                 room);
+         },
+         "0+25"},
+        {"GEOCTW, an outline across the window's border",
+         [](std::int32_t room) {
+             float window[4] = {0.1f, 0.1f, 0.2f, 0.2f}, outlineWindow[4] = {0.12f, 0.12f, 0.3f, 0.3f};
+             float points[] = {0.12f, 0.12f, 0.25f, 0.12f, 0.3f, 0.15f, 0.3f, 0.3f,
+                               0.25f, 0.25f, 0.12f, 0.25f, 0.12f, 0.12f};
+             std::int32_t count = 7, flag = -7;
+             GEOCTW(window, &room, outlineWindow, points, &count, &flag);
+             return "flag " + std::to_string(flag);
+         },
+         "flag 1"},
+        {"GEOAXP, a count below nothing",
+         [](std::int32_t room) {
+             std::int32_t mode = 0, capacity = 8, n = room;
+             float step = 1, points[16];
+             std::fill(std::begin(points), std::end(points), kUnwritten);
+             GEOAXP(&mode, &step, &capacity, points, &n);
+             const bool untouched = std::all_of(std::begin(points), std::end(points),
+                                                [](float v) { return v == kUnwritten; });
+             return std::string(n == room && untouched ? "unchanged" : "changed");
+         },
+         "unchanged"},
+    };
+    const MapFolder maps;
+    writeZones(maps);
+    for (const Row& row : rows) {
+        for (const std::int32_t room : {-1, INT_MIN}) {
+            const ChildResult r = runWithMaps(
+                maps,
+                [&] {
+                    WDBUNIT(nullptr);
+                    return row.call(room);
+                },
+                kLimitSeconds);
+            EXPECT_TRUE(r.exited && r.status == 0) << row.what << ", room " << room << ": " << fault(r);
+            EXPECT_EQ(r.output, row.expected) << row.what << ", room " << room;
+        }
+    }
+}
 
 TEST(BadCallerInput, EveryRoutineOutsideTheGeometryTakesANullForEveryAddress)
 {
