@@ -85,19 +85,43 @@ void writeZones(const MapFolder& maps)
 
 constexpr float kUnwritten = -100;  // what the caller's arrays hold before a call
 
-// The first line of a zone line iterator, as "count+excess", and whether the points were written.
-using ZoneWalker = std::function<void(float* window, std::int32_t* capacity, float* points, std::int32_t* count,
-                                      std::int32_t* excess, std::int32_t* end)>;
-std::string firstZoneLine(const ZoneWalker& walk, std::int32_t capacity)
-{
+// The arguments of a zone line iterator over the whole world.
+struct ZoneLineCall {
+    std::int16_t unit = 1;
     float window[4] = {-1, -1, 1, 1};
     std::array<float, 64> points;
-    points.fill(kUnwritten);
     std::int32_t count = -7, excess = -7, end = -7;
-    walk(window, &capacity, points.data(), &count, &excess, &end);
-    const bool untouched = std::all_of(points.begin(), points.end(), [](float v) { return v == kUnwritten; });
-    return std::to_string(count) + "+" + std::to_string(excess) + (untouched ? "" : " points written") +
-           (end == 0 ? "" : " end " + std::to_string(end));
+    float value1 = 0, value2 = 0;
+};
+
+void walk(void (*walker)(int16_t*, float*, int32_t*, float*, int32_t*, int32_t*, float*, float*, int32_t*),
+          ZoneLineCall& c, std::int32_t* room)
+{
+    walker(&c.unit, c.window, room, c.points.data(), &c.count, &c.excess, &c.value1, &c.value2, &c.end);
+}
+void walk(void (*walker)(int16_t*, float*, int32_t*, float*, int32_t*, int32_t*, float*, int32_t*), ZoneLineCall& c,
+          std::int32_t* room)
+{
+    walker(&c.unit, c.window, room, c.points.data(), &c.count, &c.excess, &c.value1, &c.end);
+}
+void walk(void (*walker)(int16_t*, float*, int32_t*, float*, int32_t*, int32_t*, int32_t*), ZoneLineCall& c,
+          std::int32_t* room)
+{
+    walker(&c.unit, c.window, room, c.points.data(), &c.count, &c.excess, &c.end);
+}
+
+// The iterator's first line given a room, as "count+excess", and whether the points were written.
+template <class Walker>
+std::function<std::string(std::int32_t room)> firstZoneLine(Walker walker)
+{
+    return [walker](std::int32_t room) {
+        ZoneLineCall c;
+        c.points.fill(kUnwritten);
+        walk(walker, c, &room);
+        const bool untouched = std::all_of(c.points.begin(), c.points.end(), [](float v) { return v == kUnwritten; });
+        return std::to_string(c.count) + "+" + std::to_string(c.excess) + (untouched ? "" : " points written") +
+               (c.end == 0 ? "" : " end " + std::to_string(c.end));
+    };
 }
 
 }  // namespace
@@ -109,30 +133,6 @@ TEST(BadCallerInput, ANegativeRoomDeliversNothingAndCountsEverythingLeftOut)
         std::function<std::string(std::int32_t room)> call;
         std::string expected;
     };
-    const auto zoneWalk = [](void (*walker)(int16_t*, float*, int32_t*, float*, int32_t*, int32_t*, float*, float*,
-                                            int32_t*)) {
-        return [walker](std::int32_t room) {
-            return firstZoneLine(
-                [walker](float* w, std::int32_t* c, float* p, std::int32_t* n, std::int32_t* x, std::int32_t* e) {
-                    std::int16_t unit = 1;
-                    float value1 = 0, value2 = 0;
-                    walker(&unit, w, c, p, n, x, &value1, &value2, e);
-                },
-                room);
-        };
-    };
-    const auto oneValueWalk = [](void (*walker)(int16_t*, float*, int32_t*, float*, int32_t*, int32_t*, float*,
-                                                int32_t*)) {
-        return [walker](std::int32_t room) {
-            return firstZoneLine(
-                [walker](float* w, std::int32_t* c, float* p, std::int32_t* n, std::int32_t* x, std::int32_t* e) {
-                    std::int16_t unit = 1;
-                    float value = 0;
-                    walker(&unit, w, c, p, n, x, &value, e);
-                },
-                room);
-        };
-    };
     const Row rows[] = {
         {"GEOCCDC, a file of three countries",
          [](std::int32_t room) {
@@ -143,20 +143,11 @@ TEST(BadCallerInput, ANegativeRoomDeliversNothingAndCountsEverythingLeftOut)
              return std::to_string(count) + " " + std::to_string(excess) + " " + std::string(codes, 9);
          },
          "0 3 ........."},
-        {"GEOCOML, a zone of 25 points", zoneWalk(GEOCOML), "0+25"},
-        {"GEOGCML, a zone of 25 points", zoneWalk(GEOGCML), "0+25"},
-        {"GEONZML, a zone of 25 points", oneValueWalk(GEONZML), "0+25"},
-        {"GEORZML, a zone of 25 points", oneValueWalk(GEORZML), "0+25"},
-        {"GEOPRML, a zone of 25 points",
-         [](std::int32_t room) {
-             return firstZoneLine(
-                 [](float* w, std::int32_t* c, float* p, std::int32_t* n, std::int32_t* x, std::int32_t* e) {
-                     std::int16_t unit = 1;
-                     GEOPRML(&unit, w, c, p, n, x, e);
-                 },
-                 room);
-         },
-         "0+25"},
+        {"GEOCOML, a zone of 25 points", firstZoneLine(GEOCOML), "0+25"},
+        {"GEOGCML, a zone of 25 points", firstZoneLine(GEOGCML), "0+25"},
+        {"GEONZML, a zone of 25 points", firstZoneLine(GEONZML), "0+25"},
+        {"GEORZML, a zone of 25 points", firstZoneLine(GEORZML), "0+25"},
+        {"GEOPRML, a zone of 25 points", firstZoneLine(GEOPRML), "0+25"},
         {"GEOCTW, an outline across the window's border",
          [](std::int32_t room) {
              float window[4] = {0.1f, 0.1f, 0.2f, 0.2f}, outlineWindow[4] = {0.12f, 0.12f, 0.3f, 0.3f};

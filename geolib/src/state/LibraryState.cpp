@@ -8,7 +8,7 @@ namespace geo {
 
 LibraryState& libraryState()
 {
-    static LibraryState& state = [] () -> LibraryState& {
+    static LibraryState& state = []() -> LibraryState& {
         watchForExit();
         return lasting<LibraryState>();
     }();
