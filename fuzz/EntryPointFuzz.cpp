@@ -17,6 +17,15 @@ using geofuzz::Call;
 using geofuzz::kMostPoints;
 
 constexpr int kRoom = 16 * kMostPoints;  // points in each output array
+// GEOSM1 lowers its tolerance 0.2 km a pass until enough points stay: a tolerance of thousands
+// of km takes up to 130,000 passes, and spent most of a run in that one call. Above this it is
+// cut down to it (the seed thin_huge_tolerance.bin goes through the cut); NaN and negative
+// tolerances go through as they are.
+constexpr float kMostThinKm = 50;
+// GEOAXP and GEOLOP fill the room they are given a few points at a time, each time measuring the
+// whole line: with a tiny step or far-flung points a room of 1,024 points spent a tenth of a
+// second in one call. A quarter of it still leaves four times the most points a line holds.
+constexpr int kDensifyRoom = 4 * kMostPoints;
 
 // The arguments of the calls, in input order; missing bytes read as 0.
 class Input {
@@ -77,7 +86,7 @@ void callDistances(Input& in)
 
 void callThin(Input& in)
 {
-    float tolerance = in.real();
+    float tolerance = std::min(in.real(), kMostThinKm);
     std::int32_t least = in.i16(), n = in.count();
     std::vector<float> p = in.points(n), out(p.size());
     std::int32_t kept = 0;
@@ -119,10 +128,10 @@ void callLines(Input& in)
     std::vector<float> out(2 * std::size_t(kRoom));
     GEOADP(&lon1, &lat1, &lon2, &lat2, &n, out.data());
     GEOGCL(&lon1, &lat1, &lon2, &lat2, &n, out.data());
-    std::int32_t capacity = kRoom, count = std::max(n, 0);
+    std::int32_t capacity = kDensifyRoom, count = std::max(n, 0);
     GEOAXP(&mode, &step, &capacity, out.data(), &count);
     std::vector<float> again(out.size());
-    std::int32_t m = std::min(count, kRoom), status = 0, made = 0;
+    std::int32_t m = std::min(count, kDensifyRoom), status = 0, made = 0;
     GEOLOP(&m, out.data(), &mode, &step, &capacity, again.data(), &made, &status);
 }
 

@@ -17,44 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Four square islands of owners G00 and G01, an area of G00 among them, a local area, and the
-// coded lines of the country tables.
-mapfiles::MapData islands()
-{
-    mapfiles::MapData map = mapfiles::islandGrid(4, 2, {0.1f, 0.1f}, 0.1f, 0.02f, 3, 2, kIslandLine - 1);
-    const mapfiles::Line area = mapfiles::squareLine(100, {0.15f, 0.15f}, 0.01f, 3);
-    auto entry = mapfiles::lineEntry("G00", 'A', area);
-    mapfiles::setData(entry, 8, "A01");
-    mapfiles::setData(entry, 12, "M");
-    map.entries.push_back(entry);
-    map.lines.push_back(area);
-    map.lines.push_back(mapfiles::versionLine(20050621));
-    map.lines.push_back(mapfiles::attributeLine(1, {{"G00", {0.1f, 0, 0}}, {"G01", {0.2f, 0, 0}}}));
-    map.lines.push_back(mapfiles::codeLine({{"G00", "GAA"}, {"G01", "GBB"}}));
-    return map;
-}
-
-std::map<std::string, std::string> makeFiles()
-{
-    const mapfiles::MapData map = islands();
-    const mapfiles::Line local = mapfiles::squareLine(1, {0.12f, 0.12f}, 0.01f, 3);
-    auto localEntry = mapfiles::lineEntry("G00", 'A', local);
-    mapfiles::setData(localEntry, 0, "LOC001000");
-    mapfiles::setData(localEntry, 12, "L");
-    std::vector<mapfiles::Line> zones = mapfiles::namedLists(10, {{{kIslandLine, 13, "ISLAND"}}});
-    zones.push_back(mapfiles::zoneHeaderLine({}));
-    const std::vector<std::string> codes{"G00", "G01", "G02"};
-    return {
-        {"GEOIDX1.BIN", mapfiles::indexFile(map.entries)},
-        {"GEOPNT1.BIN", mapfiles::mainPointFile(map.lines)},
-        {"GEOPNT12.BIN", mapfiles::zonePointFile(zones)},
-        {"LCLIDX1.BIN", mapfiles::indexFile({localEntry})},
-        {"LCLPNT1.BIN", mapfiles::mainPointFile({local})},
-        {"GEOCCD3.BIN", mapfiles::countryFile(codes, [](int a, int b) {
-             return mapfiles::CountryPair{{float(a), float(b), 0.5f, 0.25f}, std::int16_t(10 * a + b)};
-         })},
-    };
-}
+constexpr std::int32_t kFirstIsland = kIslandLine - 1;
 
 // The folder: "windows" holds the settings, "data" and "local" the files, "nodrive" stands for
 // every drive of the search.
@@ -89,13 +52,13 @@ struct Folder {
 
 const std::map<std::string, std::string>& mapFiles()
 {
-    static const std::map<std::string, std::string> files = makeFiles();
+    static const std::map<std::string, std::string> files = mapfiles::smallMapFiles(kFirstIsland);
     return files;
 }
 
 std::string damagedPointFile(float value, bool onLongitude)
 {
-    mapfiles::MapData map = islands();
+    mapfiles::MapData map = mapfiles::smallMap(kFirstIsland);
     for (auto& line : map.lines)
         if (line.id == kIslandLine)
             (onLongitude ? line.points[1].lon : line.points[1].lat) = value;

@@ -96,6 +96,12 @@ int main(int argc, char** argv)
     write(entries / "thin_nan_point.bin",
           Calls().call(Call::Thin).reals({5}).i16(5).i16(4).reals({0.1f, 0.1f, nan, nan, 0.2f, 0.2f, 0.3f, 0.3f}).bytes());
     write(entries / "move_before_first.bin", Calls().call(Call::Move).i16(-1).i16(1).i16(3).bytes());
+    // A tolerance far beyond the target's cut, asking for more points than the line holds.
+    write(entries / "thin_huge_tolerance.bin",
+          Calls()
+              .call(Call::Thin).reals({1e30f}).i16(64).i16(4)
+              .reals({0.1f, 0.1f, 0.2f, 0.1f, 0.2f, 0.2f, 0.1f, 0.2f})
+              .bytes());
     // Every call once with ordinary values.
     const std::initializer_list<float> square{0.1f, 0.1f, 0.2f, 0.1f, 0.2f, 0.2f, 0.1f, 0.2f, 0.1f, 0.1f};
     write(entries / "ordinary.bin",

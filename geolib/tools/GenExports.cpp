@@ -149,7 +149,12 @@ void writeHeader(std::ostream& out, const std::vector<Routine>& routines)
            " * manifest; do not edit. Every argument is passed by address (texts as the address of\n"
            " * their first character), except where a parameter says \"by value\". Angles are radians,\n"
            " * east and north positive, unless a parameter says otherwise. A routine that meets an\n"
-           " * error prints a report on standard output and ends the process. */\n"
+           " * error prints a report on standard output and ends the process.\n"
+           " *\n"
+           " * The library keeps one state for the whole process: the current map and its lists, the\n"
+           " * open data files, the options and the error record. Call it from one thread at a time,\n"
+           " * or hold a lock of your own around every call: two threads in it at once spoil that\n"
+           " * state, and a routine may then end the process with a false error report. */\n"
            "#ifndef TAVU32D_H\n#define TAVU32D_H\n\n#include <stdint.h>\n\n"
            "#if defined(_WIN32)\n#define TAVU_CALL __stdcall\n#define TAVU_API\n"
            "#else\n#define TAVU_CALL\n#define TAVU_API __attribute__((visibility(\"default\")))\n#endif\n\n"
@@ -172,11 +177,18 @@ void writeHeader(std::ostream& out, const std::vector<Routine>& routines)
     out << "\n#ifdef __cplusplus\n}\n#endif\n\n#endif\n";
 }
 
-// The text lengths of the built routines' fixed-length texts, for the shims.
+// The text lengths of the built routines' fixed-length texts, for the shims, and the list of the
+// built routines, for tables over every one of them.
 void writeShapes(std::ostream& out, const std::vector<Routine>& routines)
 {
-    out << "// Text lengths of the exported routines' arguments. Generated from the export manifest.\n"
-           "#pragma once\n\nnamespace geo::shape {\n";
+    out << "// Text lengths of the exported routines' arguments, and the list of the routines. Generated\n"
+           "// from the export manifest.\n"
+           "#pragma once\n\n";
+    out << "// Every exported routine in the manifest's order: X(NAME) for each.\n#define TAVU32D_ROUTINES(X)";
+    for (const Routine& r : routines)
+        if (r.built)
+            out << " \\\n    X(" << r.name << ")";
+    out << "\n\nnamespace geo::shape {\n";
     for (const Routine& r : routines) {
         std::string fields;
         for (const Argument& a : r.args) {

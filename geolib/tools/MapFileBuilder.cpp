@@ -464,6 +464,42 @@ Line boxLine(std::int32_t id, double west, double south, double east, double nor
 
 }  // namespace
 
+MapData smallMap(std::int32_t firstIslandLine)
+{
+    MapData map = islandGrid(4, 2, {0.1f, 0.1f}, 0.1f, 0.02f, 3, 2, firstIslandLine);
+    const Line area = squareLine(100, {0.15f, 0.15f}, 0.01f, 3);
+    auto entry = lineEntry("G00", 'A', area);
+    setData(entry, 8, "A01");
+    setData(entry, 12, "M");
+    map.entries.push_back(entry);
+    map.lines.push_back(area);
+    map.lines.push_back(versionLine(20050621));
+    map.lines.push_back(attributeLine(1, {{"G00", {0.1f, 0, 0}}, {"G01", {0.2f, 0, 0}}}));
+    map.lines.push_back(codeLine({{"G00", "GAA"}, {"G01", "GBB"}}));
+    return map;
+}
+
+std::map<std::string, std::string> smallMapFiles(std::int32_t firstIslandLine)
+{
+    const MapData map = smallMap(firstIslandLine);
+    const Line local = squareLine(1, {0.12f, 0.12f}, 0.01f, 3);
+    auto localEntry = lineEntry("G00", 'A', local);
+    setData(localEntry, 0, "LOC001000");
+    setData(localEntry, 12, "L");
+    std::vector<Line> zones = namedLists(10, {{{firstIslandLine + 1, 13, "ISLAND"}}});
+    zones.push_back(zoneHeaderLine({}));
+    return {
+        {"GEOIDX1.BIN", indexFile(map.entries)},
+        {"GEOPNT1.BIN", mainPointFile(map.lines)},
+        {"GEOPNT12.BIN", zonePointFile(zones)},
+        {"LCLIDX1.BIN", indexFile({localEntry})},
+        {"LCLPNT1.BIN", mainPointFile({local})},
+        {"GEOCCD3.BIN", countryFile({"G00", "G01", "G02"}, [](int a, int b) {
+             return CountryPair{{float(a), float(b), 0.5f, 0.25f}, std::int16_t(10 * a + b)};
+         })},
+    };
+}
+
 AreaDistanceMap areaDistanceMap()
 {
     AreaDistanceMap m;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -159,6 +160,15 @@ Line rainVersionLine(std::int32_t id, std::int32_t seconds);
 std::vector<Line> namedLists(std::int32_t firstListLine, const std::vector<std::vector<ListEntry>>& lists);
 /// GEOPNT12.BIN of lines given in any order: ascending ids, 500 lines a block.
 std::string zonePointFile(std::vector<Line> lines);
+
+// A small valid map in every data file.
+/// Four square islands of owners G00 and G01 (the first line `firstIslandLine`), an area "A01" of
+/// G00 among them, and the version, attribute and code lines of the country tables.
+MapData smallMap(std::int32_t firstIslandLine);
+/// Every data file by name: smallMap's "GEOIDX1.BIN" and "GEOPNT1.BIN", "GEOPNT12.BIN" with a
+/// named list of the second island, a local area in "LCLIDX1.BIN" and "LCLPNT1.BIN", and
+/// "GEOCCD3.BIN" of G00, G01 and G02.
+std::map<std::string, std::string> smallMapFiles(std::int32_t firstIslandLine);
 
 /// "VINTAR_SOFT.INI" naming the data folders.
 std::string settingsFile(std::string_view dataFolder, std::string_view localFolder);

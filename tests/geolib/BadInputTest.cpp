@@ -224,6 +224,94 @@ TEST(BadPointFile, PointsOfOrdinaryLinesStillRead)
     EXPECT_EQ(r.status, 0);
 }
 
+TEST(BadDataFile, AFifoWhereAFileShouldBeIsPassedOverAsAMissingFileNeverWaitedOn)
+{
+    constexpr unsigned kFifoLimitSeconds = 10;  // a FIFO that no one writes would hold an open for good
+    const auto version = [] {
+        std::int32_t v = 0;
+        GEOCFD(&v);
+        return std::to_string(v);
+    };
+    const auto line = [](void (*fetch)(int16_t*, float*, int32_t*, int32_t*, int32_t*, int32_t*), std::int32_t id) {
+        return [fetch, id] {
+            std::vector<float> points(2 * 7001);
+            std::int16_t unit = 1;
+            std::int32_t capacity = 7001, lineId = id, count = 0, found = 0;
+            fetch(&unit, points.data(), &capacity, &lineId, &count, &found);
+            return std::string(found ? "found" : "not found");
+        };
+    };
+    const auto missing = [](const std::string& file) {
+        return fatalOutput("GEOFNM", messageLine(" Can not find the TAVU file: " + file));
+    };
+    struct Row {
+        const char* what;
+        std::string fifo;   // the file that is a FIFO
+        bool onDrives;      // every data file also on the drives
+        std::function<std::string()> call;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"the settings file, the data on the drives", "VINTAR_SOFT.INI", true, version, "20050621"},
+        {"GEOPNT1.BIN, another on the drives", "GEOPNT1.BIN", true, version, "20050621"},
+        {"GEOPNT1.BIN alone, for GEOCFD", "GEOPNT1.BIN", false, version, "-1"},
+        {"GEOPNT1.BIN alone, for GEOGETF", "GEOPNT1.BIN", false,
+         [] {
+             char path[124];
+             std::fill(std::begin(path), std::end(path), ' ');
+             std::copy_n("GEOPNT1.BIN", 11, path);
+             std::int32_t length = 124, found = 5;
+             GEOGETF(&length, path, &found);
+             return std::to_string(found);
+         },
+         "0"},
+        {"GEOPNT1.BIN alone, for GEOLIN", "GEOPNT1.BIN", false, line(GEOLIN, kFirstLine), missing("GEOPNT1.BIN")},
+        {"GEOPNT12.BIN alone, for GEOLIN2", "GEOPNT12.BIN", false, line(GEOLIN2, 2), missing("GEOPNT12.BIN")},
+        {"LCLPNT1.BIN alone, for LCLLIN", "LCLPNT1.BIN", false, line(LCLLIN, 1), missing("LCLPNT1.BIN")},
+        {"GEOIDX1.BIN alone, for GEOMAP", "GEOIDX1.BIN", false,
+         [] {
+             mapWindow(kIslandsWindow);
+             return "";
+         },
+         missing("GEOIDX1.BIN")},
+        {"LCLIDX1.BIN alone, for LCLGAL", "LCLIDX1.BIN", false,
+         [] {
+             char symbol[12];
+             std::copy_n("G00LOC001000", 12, symbol);
+             std::int16_t unit = 1;
+             std::int32_t capacity = 0, lineId = 0, count = 0, leftOut = 0;
+             LCLGAL(&unit, symbol, nullptr, &capacity, &lineId, &count, &leftOut);
+             return "";
+         },
+         missing("LCLIDX1.BIN")},
+        {"GEOCCD3.BIN alone, for GEOCCDI", "GEOCCD3.BIN", false,
+         [] {
+             std::int32_t unit = 33;
+             GEOCCDI(&unit);
+             return "";
+         },
+         missing("GEOCCD3.BIN")},
+    };
+    for (const Row& row : rows) {
+        const MapFolder maps;
+        for (const auto& [name, bytes] : mapfiles::smallMapFiles(kFirstLine)) {
+            maps.write(name, bytes);
+            if (row.onDrives)
+                maps.writeOnDrives(name, bytes);
+        }
+        maps.writeFifo(row.fifo);
+        const auto r = runWithMaps(
+            maps,
+            [&] {
+                startLibrary();
+                return row.call();
+            },
+            kFifoLimitSeconds);
+        EXPECT_TRUE(r.exited) << row.what << ": still waiting after " << kFifoLimitSeconds << " s, or crashed";
+        EXPECT_EQ(r.output, row.expected) << row.what;
+    }
+}
+
 TEST(WrapLongitude, TakesWholeTurnsOffAnyFiniteLongitude)
 {
     constexpr double pi = geo::kPi, turn = geo::kTwoPi;

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
@@ -162,5 +164,27 @@ TEST_F(Settings, ASettingLongerThanTheFolderVariableIsShownAndReadsAsNoSetting)
         const std::string shown = " TAVU_DataFileDir\n Value of entry name to long\n  Press return ...\n";
         EXPECT_EQ(r.output, length <= kFolderVariable ? "[" + inFolder.string() + "]\n" : shown + "[" + onR.string() + "]\n")
             << length;
+    }
+}
+
+TEST_F(Settings, OnlyARegularFileIsOpenedAndNothingIsWaitedOn)
+{
+    const fs::path regular = file("data/GEOPNT1.BIN"), folder = dir.path() / "C", fifo = dir.path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Row {
+        fs::path path;
+        bool opened;
+    };
+    const Row rows[] = {{regular, true}, {fifo, false}, {folder, false}, {dir.path() / "missing", false}};
+    for (const Row& row : rows) {
+        const auto r = testing_support::runInChild([&row] {
+            alarm(10);  // a FIFO that no one writes would hold an open for good
+            std::FILE* f = geo::openRegularFile(row.path.string());
+            std::printf("%s", f ? "opened" : "refused");
+            if (f)
+                std::fclose(f);
+        });
+        EXPECT_EQ(r.output, row.opened ? "opened" : "refused") << row.path;
+        EXPECT_EQ(r.status, 0) << row.path;
     }
 }

@@ -57,6 +57,7 @@ ChildResult runInChild(const std::function<void()>& body, const std::string& inp
     waitpid(pid, &status, 0);
     result.exited = WIFEXITED(status);
     result.status = result.exited ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }
 

@@ -10,6 +10,7 @@ struct ChildResult {
     std::string output;   // everything the child wrote to standard output
     bool exited = false;  // ended by exit rather than a signal
     int status = -1;      // its exit status
+    int signal = 0;       // the signal that ended it, 0 when it exited
 };
 
 /// Runs `body` in a child process whose standard input holds `input` (then its end) and whose

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -18,10 +19,28 @@ MapFolder::MapFolder()
                 mapfiles::settingsFile((m_dir.path() / "data").string(), (m_dir.path() / "local").string()));
 }
 
+fs::path MapFolder::placeOf(const std::string& name) const
+{
+    const char* folder = name == "VINTAR_SOFT.INI" ? "windows" : name.starts_with("LCL") ? "local" : "data";
+    return m_dir.path() / folder / name;
+}
+
 void MapFolder::write(const std::string& name, const std::string& bytes) const
 {
-    const bool local = name.starts_with("LCL");
-    m_dir.write((local ? "local/" : "data/") + name, bytes);
+    m_dir.write(fs::relative(placeOf(name), m_dir.path()).string(), bytes);
+}
+
+void MapFolder::writeFifo(const std::string& name) const
+{
+    const fs::path place = placeOf(name);
+    fs::remove(place);
+    if (mkfifo(place.c_str(), 0600) != 0)
+        std::perror(place.c_str());
+}
+
+void MapFolder::writeOnDrives(const std::string& name, const std::string& bytes) const
+{
+    m_dir.write("nodrive/" + name, bytes);
 }
 
 void MapFolder::use() const

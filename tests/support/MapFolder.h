@@ -15,12 +15,20 @@ class MapFolder {
 public:
     MapFolder();
 
-    /// Writes a data file; "LCLIDX1.BIN" and "LCLPNT1.BIN" go to the local data folder.
+    /// Writes a data file; "LCLIDX1.BIN" and "LCLPNT1.BIN" go to the local data folder, the
+    /// settings file "VINTAR_SOFT.INI" to the Windows folder.
     void write(const std::string& name, const std::string& bytes) const;
+    /// Puts a FIFO that no one writes where `write` puts the file, "VINTAR_SOFT.INI" in the
+    /// Windows folder.
+    void writeFifo(const std::string& name) const;
+    /// Writes a data file into the folder that every drive of the file search stands for.
+    void writeOnDrives(const std::string& name, const std::string& bytes) const;
     /// Points the library at this folder (run it in the child process that reads the files).
     void use() const;
 
 private:
+    std::filesystem::path placeOf(const std::string& name) const;
+
     TempDir m_dir;
 };
 

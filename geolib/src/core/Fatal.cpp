@@ -1,13 +1,22 @@
 #include "core/Fatal.h"
 
 #include "core/FixedText.h"
+#include "core/Lasting.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace geo {
 namespace {
+
+std::atomic<bool> exitUnderWay{false};
+
+void markExitUnderWay()
+{
+    exitUnderWay = true;
+}
 
 std::string field(const char* text, long length)
 {
@@ -34,8 +43,13 @@ ErrorRecord::ErrorRecord()
 
 ErrorRecord& errorRecord()
 {
-    static ErrorRecord record;
-    return record;
+    return lasting<ErrorRecord>();
+}
+
+void watchForExit()
+{
+    static const bool watching = std::atexit(markExitUnderWay) == 0;
+    (void)watching;
 }
 
 void printLine(std::string_view line)
@@ -98,6 +112,10 @@ void CANCELR()
 #ifdef GEO_FATAL_RETURNS
     throw FatalEnd{};
 #else
+    if (exitUnderWay) {
+        std::fflush(nullptr);
+        std::_Exit(EXIT_FAILURE);
+    }
     std::exit(EXIT_FAILURE);
 #endif
 }

@@ -35,8 +35,13 @@ ErrorRecord& errorRecord();
 
 /// Prints the error held in the record, then ends the process as CANCELR does.
 [[noreturn]] void GEOERR();
-/// Prints " >>>> CANCELR - ABNORMAL END" and ends the process with a failure status.
+/// Prints " >>>> CANCELR - ABNORMAL END" and ends the process with a failure status: through
+/// exit(), or, when the process is already exiting (the report met in a caller's exit handler),
+/// at once after flushing every output stream, since exit() may not be called twice.
 [[noreturn]] void CANCELR();
+/// From the first call on, CANCELR knows when the process has begun to exit: an exit handler
+/// registered then runs before those the caller registered earlier.
+void watchForExit();
 
 #ifdef GEO_FATAL_RETURNS
 /// The fuzz build only: CANCELR throws this back to the fuzz target instead of ending the

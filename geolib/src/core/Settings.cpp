@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #ifdef _WIN32
@@ -14,7 +14,12 @@
 #define NOMINMAX
 #endif
 #define WIN32_LEAN_AND_MEAN
+#include <io.h>
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace geo {
@@ -46,7 +51,7 @@ bool equalsNoCase(std::string_view a, std::string_view b)
 bool isFile(const fs::path& p)
 {
     std::error_code ec;
-    return fs::exists(p, ec) && !fs::is_directory(p, ec);
+    return fs::is_regular_file(p, ec);
 }
 
 // The path with each missing part matched without regard to case.
@@ -94,7 +99,14 @@ std::string fitted(std::string value, const std::string& name, std::size_t lengt
 // The value of `key` in section TAVU of an INI file, as the Windows profile reader gives it.
 std::optional<std::string> profileValue(const fs::path& file, const std::string& key)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::string contents;
+    if (std::FILE* f = openRegularFile(file.string())) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            contents.append(buffer, n);
+        std::fclose(f);
+    }
+    std::istringstream in(contents);
     std::string line;
     bool inSection = false;
     while (std::getline(in, line)) {
@@ -133,11 +145,38 @@ std::optional<std::string> findFile(std::string_view path)
 {
     const std::string text(path);
     const DWORD attributes = GetFileAttributesA(text.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kNotAFile) != 0)
         return std::nullopt;
     return text;
 }
+
+std::FILE* openRegularFile(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    // A pipe or a device named where a file was found might never end.
+    if (f && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)))) != FILE_TYPE_DISK) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
 #else
+std::FILE* openRegularFile(const std::string& path)
+{
+    // Opened without waiting: a FIFO with no writer would hold the open, and the caller, for good.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    std::FILE* f = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0)
+        f = fdopen(fd, "rb");
+    if (!f)
+        ::close(fd);
+    return f;
+}
+
 fs::path windowsFolder()
 {
     if (const std::string w = env("WINDIR"); !w.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,8 +23,12 @@ std::filesystem::path windowsFolder();
 /// The folder a drive letter stands for; nothing for a drive that is not there.
 std::optional<std::filesystem::path> driveFolder(char letter);
 #endif
-/// The existing file that a Windows-style or plain path names; nothing when there is none.
+/// The regular file that a Windows-style or plain path names; nothing when there is none. A
+/// folder, a FIFO or a device is passed over as a missing file is: it might never end.
 std::optional<std::string> findFile(std::string_view path);
+/// The regular file of the path opened for reading, without waiting on it; null for anything
+/// else or a file that cannot be opened.
+std::FILE* openRegularFile(const std::string& path);
 
 /// A setting of section TAVU: key 1 TAVU_DataFileDir, 2 Local_DataFileDir, at most 255
 /// characters. "" when missing or unreadable; a value longer than `variableLength` (the

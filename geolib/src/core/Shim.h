@@ -25,6 +25,13 @@ void out(T* p, V value)
         *p = T(value);
 }
 
+/// The reals of a window or a point; an absent one reads as zeros.
+inline constexpr float kNoReals[4] = {0, 0, 0, 0};
+inline const float* inReals(const float* p)
+{
+    return p ? p : kNoReals;
+}
+
 inline std::string inText(const char* p, long length)
 {
     return p ? std::string(p, std::size_t(length)) : std::string(std::size_t(length), ' ');

@@ -26,6 +26,18 @@ void movePoints(std::int16_t shift, std::int16_t first, float* points, std::int1
 void upperCase437(char* text, long length);
 void lowerCase437(char* text, long length);
 
+/// Of `total` items, those that fit the caller's room and those left out. A room below 1,
+/// however far below, takes none and leaves every item out.
+struct Delivery {
+    std::int32_t delivered;
+    std::int32_t leftOut;
+};
+inline Delivery deliver(std::int32_t total, std::int32_t room)
+{
+    const std::int32_t delivered = std::clamp(room, 0, std::max(total, 0));
+    return {delivered, std::max(total, 0) - delivered};
+}
+
 /// The nearest whole number, halves away from zero.
 std::int32_t roundHalfAway(double value);
 

@@ -9,42 +9,25 @@
 
 using namespace geo::shim;
 
-namespace {
-
-constexpr float kNone[4] = {0, 0, 0, 0};
-
-const float* placeArg(const float* place)
-{
-    return place ? place : kNone;
-}
-
-geo::Window windowArg(const float* window)
-{
-    const float none[4] = {0, 0, 0, 0};
-    return geo::windowOf(window ? window : none);
-}
-
-}  // namespace
-
 extern "C" {
 
 void TAVU_CALL ALLMAP(int32_t* requestKind, float* place, int32_t* dist)
 {
     geo::LibraryState& s = geo::libraryState();
-    geo::ALLMAP(s.areaLists, s.map, s.frame, s.indexFile, s.geoPoints, in(requestKind), placeArg(place), in(dist));
+    geo::ALLMAP(s.areaLists, s.map, s.frame, s.indexFile, s.geoPoints, in(requestKind), inReals(place), in(dist));
 }
 
 void TAVU_CALL LCLMAP(int32_t* requestKind, float* place, int32_t* dist)
 {
     geo::LibraryState& s = geo::libraryState();
     geo::LCLMAP(s.areaLists, s.map, s.frame, s.indexFile, s.geoPoints, s.localPoints, s.localIndex, in(requestKind),
-                placeArg(place), in(dist));
+                inReals(place), in(dist));
 }
 
 void TAVU_CALL CNDMAP(int32_t* requestKind, float* place, int32_t* dist)
 {
     geo::LibraryState& s = geo::libraryState();
-    geo::CNDMAP(s.areaLists, s.map, s.frame, s.indexFile, s.geoPoints, in(requestKind), placeArg(place), in(dist));
+    geo::CNDMAP(s.areaLists, s.map, s.frame, s.indexFile, s.geoPoints, in(requestKind), inReals(place), in(dist));
 }
 
 void TAVU_CALL GEO2AM(float* lon1, float* lat1, int32_t* count1, float* points1, float* lon2, float* lat2,
@@ -62,7 +45,7 @@ void TAVU_CALL GEOCTW(float* window, int32_t* capacity, float* outlineWindow, fl
     std::int32_t f = 0;
     if (n > 0) {
         geo::Window ow = geo::windowOf(outlineWindow);
-        geo::GEOCTW(windowArg(window), in(capacity), ow, points, n, f);
+        geo::GEOCTW(geo::windowOf(inReals(window)), in(capacity), ow, points, n, f);
         geo::storeWindow(outlineWindow, ow);
     }
     out(count, n);
@@ -73,7 +56,7 @@ void TAVU_CALL GEOCTW2(float* window, int32_t* capacity, float* points, int32_t*
 {
     std::int32_t n = points ? in(count) : 0;
     std::int32_t f = 0;
-    geo::GEOCTW2(windowArg(window), in(capacity), points, n, f);
+    geo::GEOCTW2(geo::windowOf(inReals(window)), in(capacity), points, n, f);
     out(count, n);
     out(flag, f);
 }

@@ -16,11 +16,9 @@ namespace shape = geo::shape;
 
 namespace {
 
-constexpr float kNone[4] = {0, 0, 0, 0};
-
 geo::Window windowArg(const float* w)
 {
-    return geo::windowOf(w ? w : kNone);
+    return geo::windowOf(inReals(w));
 }
 
 geo::Point pointArg(const float* lon, const float* lat)

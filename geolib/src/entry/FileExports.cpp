@@ -4,11 +4,10 @@
 
 #include "coords/CoordText.h"
 #include "core/Shim.h"
+#include "core/Utilities.h"
 #include "files/CountryFile.h"
 #include "files/PointFile.h"
 #include "state/LibraryState.h"
-
-#include <algorithm>
 
 using namespace geo::shim;
 namespace shape = geo::shape;
@@ -90,12 +89,11 @@ void TAVU_CALL GEOCCD(char* code1, char* code2, float* value1, float* value2, fl
 void TAVU_CALL GEOCCDC(char* codes, int32_t* maximum, int32_t* count, int32_t* excess)
 {
     const std::vector<std::string> all = geo::countryCodes(geo::libraryState().countryFile);
-    const int32_t n = int32_t(all.size()), room = codes ? in(maximum) : 0;
-    const int32_t delivered = std::clamp(room, 0, n);
-    for (int32_t i = 0; i < delivered; ++i)
+    const geo::Delivery d = geo::deliver(int32_t(all.size()), codes ? in(maximum) : 0);
+    for (int32_t i = 0; i < d.delivered; ++i)
         outText(codes + i * shape::GEOCCDC::codes, shape::GEOCCDC::codes, all[std::size_t(i)]);
-    out(count, delivered);
-    out(excess, std::max(n - in(maximum), 0));
+    out(count, d.delivered);
+    out(excess, d.leftOut);
 }
 
 void TAVU_CALL GEOCRDN(int32_t* unit, int32_t* sortFlag, char* code, int32_t* classLimit, int32_t* maxCount,

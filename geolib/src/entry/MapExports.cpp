@@ -15,9 +15,8 @@ extern "C" {
 
 void TAVU_CALL GEOMAP(int32_t* requestKind, float* place, int32_t* dist)
 {
-    const float none[4] = {0, 0, 0, 0};
     geo::LibraryState& s = geo::libraryState();
-    geo::GEOMAP(s.map, s.frame, s.indexFile, s.geoPoints, in(requestKind), place ? place : none, in(dist));
+    geo::GEOMAP(s.map, s.frame, s.indexFile, s.geoPoints, in(requestKind), inReals(place), in(dist));
 }
 
 void TAVU_CALL GEOINM(float* lon, float* lat, int32_t* dist)

@@ -9,12 +9,6 @@
 using namespace geo::shim;
 namespace shape = geo::shape;
 
-namespace {
-
-constexpr float kNone[4] = {0, 0, 0, 0};
-
-}  // namespace
-
 extern "C" {
 
 void TAVU_CALL GEOPRMS(int32_t* k, int32_t* status)
@@ -26,14 +20,14 @@ void TAVU_CALL GEOPRMS(int32_t* k, int32_t* status)
 void TAVU_CALL GEOPRM(int32_t* requestKind, float* area, int32_t* dist)
 {
     geo::LibraryState& s = geo::libraryState();
-    geo::GEOPRM(s.zones, s.map, s.frame, s.indexFile, s.geoPoints, s.geoPoints2, in(requestKind), area ? area : kNone,
+    geo::GEOPRM(s.zones, s.map, s.frame, s.indexFile, s.geoPoints, s.geoPoints2, in(requestKind), inReals(area),
                 in(dist));
 }
 
 void TAVU_CALL GEOPRML(int16_t* unit, float* window, int32_t* capacity, float* points, int32_t* count,
                        int32_t* excess, int32_t* endFlag)
 {
-    const geo::Window w = geo::windowOf(window ? window : kNone);
+    const geo::Window w = geo::windowOf(inReals(window));
     geo::LibraryState& s = geo::libraryState();
     const geo::ZoneLine r = geo::nextZoneLine(s.zones, s.map, s.geoPoints2, geo::ZoneIterator::Propagation, in(unit), w,
                                               points ? in(capacity) : 0, points);

@@ -11,19 +11,12 @@ namespace shape = geo::shape;
 
 namespace {
 
-constexpr float kNone[4] = {0, 0, 0, 0};
-
-const float* place(const float* p)
-{
-    return p ? p : kNone;
-}
-
 void walk(geo::ZoneIterator which, int16_t* unit, float* window, int32_t* capacity, float* points, int32_t* count,
           int32_t* excess, float* value1, float* value2, int32_t* endFlag)
 {
     geo::LibraryState& s = geo::libraryState();
     const geo::ZoneLine r = geo::nextZoneLine(s.zones, s.map, s.geoPoints2, which, in(unit),
-                                              geo::windowOf(place(window)), points ? in(capacity) : 0, points);
+                                              geo::windowOf(inReals(window)), points ? in(capacity) : 0, points);
     out(endFlag, r.endFlag);
     if (r.endFlag != 0)
         return;
@@ -40,7 +33,7 @@ extern "C" {
 void TAVU_CALL GEOGCM(int32_t* requestKind, float* where, int32_t* dist)
 {
     geo::LibraryState& s = geo::libraryState();
-    geo::GEOGCM(s.zones, s.map, s.frame, s.indexFile, s.geoPoints, s.geoPoints2, in(requestKind), place(where),
+    geo::GEOGCM(s.zones, s.map, s.frame, s.indexFile, s.geoPoints, s.geoPoints2, in(requestKind), inReals(where),
                 in(dist));
 }
 
@@ -48,7 +41,7 @@ void TAVU_CALL GEOCOM(int32_t* requestKind, float* where, int32_t* dist, int32_t
 {
     geo::LibraryState& s = geo::libraryState();
     out(status, geo::GEOCOM(s.zones, s.map, s.frame, s.indexFile, s.geoPoints, s.geoPoints2, in(requestKind),
-                            place(where), in(dist)));
+                            inReals(where), in(dist)));
 }
 
 void TAVU_CALL GEOGCMS(int32_t* k, int32_t* status)

@@ -1,5 +1,7 @@
 #include "files/BinaryFile.h"
 
+#include "core/Settings.h"
+
 #include <bit>
 #include <cassert>
 #include <climits>
@@ -14,7 +16,7 @@ BinaryFile::~BinaryFile()
 bool BinaryFile::open(const std::string& path)
 {
     close();
-    m_file = std::fopen(path.c_str(), "rb");
+    m_file = openRegularFile(path);
     return m_file != nullptr;
 }
 

@@ -112,6 +112,8 @@ bool GEOPIA(Point pt, const Window& polygonWindow, const float* points, std::int
 
 bool GEOPIA2(Point pt, const float* points, std::int32_t n)
 {
+    if (n < 1)
+        return false;  // no polygon, and no first point to take its window from
     return GEOPIA(pt, boundingWindow(points, n), points, n);
 }
 

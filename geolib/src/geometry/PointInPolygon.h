@@ -20,7 +20,7 @@ LocalAzimuth GEOPIAZ(Point from, Point to);
 /// arc of a vertex, or on an edge, counts as inside. A point outside the window is outside.
 bool GEOPIA(Point pt, const Window& polygonWindow, const float* points, std::int32_t n);
 
-/// GEOPIA with the window of the polygon's points.
+/// GEOPIA with the window of the polygon's points; false for a polygon without points.
 bool GEOPIA2(Point pt, const float* points, std::int32_t n);
 
 }  // namespace geo

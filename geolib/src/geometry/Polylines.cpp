@@ -91,8 +91,8 @@ SegmentStats segmentStats(std::int32_t mode, float stepKm, const float* points, 
 
 void densify(std::int32_t mode, float stepKm, std::int32_t capacity, float* points, std::int32_t& n)
 {
-    if (!(stepKm > 0))
-        return;
+    if (!(stepKm > 0) || n < 2)
+        return;  // no segment to divide
     capacity = std::min(capacity, kMostPoints);
     float buffer[2 * kDensifyBuffer];
     std::int32_t start = 1;  // segments before it are no longer than the step

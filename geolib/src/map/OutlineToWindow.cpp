@@ -291,7 +291,7 @@ void GEOCTW(const Window& w, std::int32_t capacity, Window& outlineWindow, float
     const std::int32_t mode = isNormal(outlineWindow) ? 1 : 0;
     std::int32_t count = GEOCUT(mode, w, points, n, points);
     if (count < n) {
-        if (capacity - count < 2 * borderCrossings(points, count, borderOf(w))) {
+        if (count + 2 * borderCrossings(points, count, borderOf(w)) > capacity) {
             flag = 1;
         } else {
             const std::int32_t cut = count;

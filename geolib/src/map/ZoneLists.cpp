@@ -3,6 +3,7 @@
 #include "coords/CoordText.h"
 #include "core/Fatal.h"
 #include "core/FixedText.h"
+#include "core/Utilities.h"
 #include "geometry/Clipping.h"
 #include "geometry/GreatCircle.h"
 #include "geometry/PointInPolygon.h"
@@ -423,9 +424,10 @@ ZoneLine nextZoneLine(ZoneState& zones, CurrentMap& map, PointFileState& geoPoin
     result.values = e.values;
     if (capacity < kLineBufferPoints) {
         float* buffer = map.lineBuffer.data();
-        const std::int32_t n = readZoneLine(geoPoints2, member.routine, e.lineId, buffer, kLineBufferPoints);
-        result.excess = std::max(n - capacity, 0);
-        result.count = std::max(std::min(n, capacity), 0);
+        const Delivery d =
+            deliver(readZoneLine(geoPoints2, member.routine, e.lineId, buffer, kLineBufferPoints), capacity);
+        result.count = d.delivered;
+        result.excess = d.leftOut;
         std::copy_n(buffer, 2 * result.count, points);
     } else {
         result.count = readZoneLine(geoPoints2, member.routine, e.lineId, points, capacity);

@@ -2,12 +2,16 @@
 
 #include "core/Fatal.h"
 #include "core/FixedText.h"
+#include "core/Lasting.h"
 
 namespace geo {
 
 LibraryState& libraryState()
 {
-    static LibraryState state;
+    static LibraryState& state = []() -> LibraryState& {
+        watchForExit();
+        return lasting<LibraryState>();
+    }();
     return state;
 }
 

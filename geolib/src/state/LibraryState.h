@@ -17,7 +17,8 @@
 #include <cstdint>
 
 // The state the library's routines share for the life of the process: one aggregate with a
-// part for each group of routines. WDBUNIT resets the parts it names, in the order it names them.
+// part for each group of routines, never destroyed, so that a caller's exit handler may call the
+// library. WDBUNIT resets the parts it names, in the order it names them.
 namespace geo {
 
 struct LibraryState {
