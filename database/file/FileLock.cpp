@@ -180,12 +180,15 @@ FileLock::Outcome FileLock::acquire(const std::string& path, const std::string& 
         if (fd < 0) {
             const int cannotOpen = errno;
             struct stat there {};
-            if (::lstat(path.c_str(), &there) == 0) {
+            const bool isThere = ::lstat(path.c_str(), &there) == 0;
+            // There when it could not be made, gone when opened: let go or taken over meanwhile, and
+            // whatever stands there now is looked for again. A link that names no file stays gone.
+            if (cannotOpen == ENOENT && cannotMake == EEXIST && !(isThere && S_ISLNK(there.st_mode)))
+                continue;
+            if (isThere) {
                 errno = cannotOpen;
                 return Outcome::CannotOpen;
             }
-            if (cannotOpen == ENOENT && cannotMake == EEXIST)
-                continue;  // let go meanwhile
             errno = cannotMake;
             return cannotMake == EACCES || cannotMake == EROFS || cannotMake == EPERM ? Outcome::ReadOnlyFolder
                                                                                       : Outcome::Failed;

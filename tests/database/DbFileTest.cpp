@@ -7,7 +7,7 @@
 #include "database/sqlite/RowWriter.h"
 #include "database/sqlite/Statement.h"
 #include "support/ChildProcess.h"
-#include "support/LinkStop.h"
+#include "support/CallStop.h"
 #include "support/NetworkFolder.h"
 #include "support/NoticeDb.h"
 #include "support/SmallFileSystem.h"
@@ -1178,12 +1178,12 @@ std::vector<std::string> lockFileDrafts(const fs::path& path)
 }
 
 // An instance of the program that `user` runs in a child process, opening the database at
-// `path`, stopped as it links the lock file it has made under a name of its own (its draft) into
-// place. Killed then, it leaves the draft as a kill at that moment does; let go on, it opens the
+// `path`, stopped at the moments `arm` sets (support/CallStop), the first of them when it is
+// made: killed there, it leaves what a kill at that moment leaves; let go on, it opens the
 // database, says what came of that and closes it.
-class StoppedMaker {
+class StoppedOpener {
 public:
-    StoppedMaker(const fs::path& path, const User& user)
+    StoppedOpener(const fs::path& path, const User& user, const std::function<void()>& arm)
     {
         int out[2];
         if (::pipe(out) != 0)
@@ -1195,7 +1195,7 @@ public:
             ::alarm(30);
             std::string said = "cannot become user " + std::to_string(user.uid);
             if (become(user)) {
-                testing_support::stopAtNextLinkInto(path.parent_path());
+                arm();
                 platform::Report report;
                 db::Connection conn;
                 said = "opened " + std::to_string(database::OpenDB(path.string(), conn, report));
@@ -1209,22 +1209,24 @@ public:
         }
         ::close(out[1]);
         m_out = out[0];
-        int status = 0;
-        m_stopped = ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
-        if (!m_stopped)
-            m_pid = -1;  // ended without making a lock file
+        m_stopped = waitForStop();
     }
-    ~StoppedMaker()
+    ~StoppedOpener()
     {
         kill();
         if (m_out >= 0)
             ::close(m_out);
     }
-    StoppedMaker(const StoppedMaker&) = delete;
-    StoppedMaker& operator=(const StoppedMaker&) = delete;
+    StoppedOpener(const StoppedOpener&) = delete;
+    StoppedOpener& operator=(const StoppedOpener&) = delete;
 
-    /// Whether it stopped at its link, its draft made.
+    /// Whether it stopped at its first moment.
     bool stopped() const { return m_stopped; }
+    /// Lets it go on to its next moment; whether it stopped there.
+    bool next()
+    {
+        return m_pid > 0 && ::kill(m_pid, SIGCONT) == 0 && waitForStop();
+    }
     /// Ends it there, as a crash or SIGKILL does.
     void kill()
     {
@@ -1234,27 +1236,93 @@ public:
         ::waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }
-    /// Lets it go on: what its open came to ("opened 1"), then its messages, one a line.
+    /// Lets it go on to its end: what its open came to ("opened 1"), then its messages, one a line.
     std::string goOn()
     {
         std::string said;
-        if (m_pid <= 0 || ::kill(m_pid, SIGCONT) != 0)
+        if (m_out < 0 || (m_pid > 0 && ::kill(m_pid, SIGCONT) != 0))
             return said;
         char buffer[256];
         for (ssize_t n; (n = ::read(m_out, buffer, sizeof buffer)) > 0;)
             said.append(buffer, std::size_t(n));
-        ::waitpid(m_pid, nullptr, 0);
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
         m_pid = -1;
         return said;
     }
 
 private:
+    // Whether the child stopped; one that ended instead is reaped.
+    bool waitForStop()
+    {
+        int status = 0;
+        if (::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status))
+            return true;
+        m_pid = -1;
+        return false;
+    }
+
     pid_t m_pid = -1;
     int m_out = -1;
     bool m_stopped = false;
 };
 
 }  // namespace
+
+// A lock file that goes from beside the database while a member opens it, after the member met
+// it and before they opened it, and that another instance makes anew before they look again, is
+// looked for again: they are told that the database is open in another instance, never that its
+// lock file cannot be opened and may be deleted, which would let two write. It goes as its holder
+// lets go, or as another member takes it over, left over; in an NFS folder, where the database
+// file's own lock is not taken, the lock file alone keeps the second instance out.
+TEST(DbFile, ALockFileReplacedWhileAMemberOpensTheDatabaseIsLookedForAgain)
+{
+    const struct {
+        const char* name;
+        bool leftover;  // a team's folder, a lock file left over that its members may only read
+    } rows[] = {
+        {"an NFS folder, its holder letting go", false},
+        {"a team's NFS folder, a leftover taken over", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.leftover && ::geteuid() != 0) {
+            testing_support::skipRow(row.name, "the team's users and groups need root");
+            continue;
+        }
+        TempDir dir;
+        const fs::path path = row.leftover ? teamDatabase(dir, 02775, 0664) : copied(dir.path());
+        const fs::path folder = path.parent_path();
+        const std::string lockFile = fs::weakly_canonical(path).string() + "-lock";
+        const User& member = row.leftover ? kBruno : kRoot;
+        const User& other = row.leftover ? kAnna : kRoot;
+        testing_support::NetworkFolder network(folder);
+        std::unique_ptr<Instance> holder;
+        if (row.leftover) {
+            std::ofstream{lockFile};
+            ASSERT_EQ(::chown(lockFile.c_str(), kCarla.uid, kCarla.gid), 0);
+            ASSERT_EQ(::chmod(lockFile.c_str(), 0644), 0);
+        } else {
+            holder = std::make_unique<Instance>(path, other, folder, 1, "F");
+            ASSERT_EQ(holder->said(), "opened 1 read-only 0 saved 1");
+        }
+        StoppedOpener opener(path, member, [&] {
+            testing_support::stopAtNextLinkInto(folder, testing_support::Moment::After);
+            testing_support::stopAtNextLookAt(lockFile);
+        });
+        ASSERT_TRUE(opener.stopped()) << "it met the lock file, making its own";
+        if (holder)
+            holder->close();
+        else
+            ASSERT_TRUE(fs::remove(lockFile));  // the taker's first step
+        ASSERT_FALSE(fs::exists(lockFile));
+        ASSERT_TRUE(opener.next()) << "it looks whether the lock file is there";
+        Instance taker(path, other, folder, 2, "D");
+        ASSERT_EQ(taker.said(), "opened 1 read-only 0 saved 1");
+        EXPECT_EQ(opener.goOn(), "opened 0\nErreur  5:The database " + path.string() +
+                                     " is open in another instance of the program. Close it there first.");
+    }
+}
 
 // A draft of the lock file that a program killed as it made it left beside the database is
 // removed by the next open of the database, File > OpenDB or an import, as a leftover lock file
@@ -1291,7 +1359,7 @@ TEST(DbFile, ADraftOfTheLockFileThatAKilledProgramLeftIsRemovedByTheNextOpen)
         std::unique_ptr<testing_support::NetworkFolder> network;
         if (row.network)
             network = std::make_unique<testing_support::NetworkFolder>(folder);
-        StoppedMaker maker(path, row.team ? kAnna : kRoot);
+        StoppedOpener maker(path, row.team ? kAnna : kRoot, [&] { testing_support::stopAtNextLinkInto(folder); });
         ASSERT_TRUE(maker.stopped());
         ASSERT_EQ(lockFileDrafts(path).size(), 1u) << "its draft";
         if (row.killed)
