@@ -11,6 +11,7 @@
 #include "support/NetworkFolder.h"
 #include "support/NoticeDb.h"
 #include "support/SmallFileSystem.h"
+#include "support/TeamMembers.h"
 #include "support/TestRun.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <fcntl.h>
 #include <linux/posix_acl.h>
 #include <linux/posix_acl_xattr.h>
-#include <grp.h>
 #include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -50,32 +51,20 @@ using testing_support::runInChild;
 using testing_support::templateDb;
 using testing_support::TempDir;
 
-// Users of this machine for the tests; no account is needed to be one.
-struct User {
-    uid_t uid;
-    gid_t gid;
-    std::vector<gid_t> groups;
-};
-constexpr gid_t kTeam = 60000;                   // a group that shares a folder
-const User kRoot{0, 0, {0}};
-const User kNobody{65534, 65534, {65534}};
-const User kAnna{60001, 60001, {kTeam}};         // two members of the team, each with a group of her own
-const User kBruno{60002, 60002, {kTeam}};
-const User kCarla{60003, 60003, {kTeam}};        // a third member
+using testing_support::become;
+using testing_support::kAnna;
+using testing_support::kBruno;
+using testing_support::kCarla;
+using testing_support::kNobody;
+using testing_support::kRoot;
+using testing_support::kTeam;
+using testing_support::User;
 
 // A user without root's rights, which would hide what a file's modes refuse: nobody when the tests
 // run as root, else the runner.
 User unprivileged()
 {
     return ::geteuid() == 0 ? kNobody : User{::geteuid(), ::getegid(), {}};
-}
-
-// Becomes `user` in this (child) process; false when it cannot. Root stands for the runner.
-bool become(const User& user)
-{
-    return user.uid == 0 || user.uid == ::geteuid() ||
-           (::setgroups(user.groups.size(), user.groups.data()) == 0 && ::setgid(user.gid) == 0 &&
-            ::setuid(user.uid) == 0);
 }
 
 // What a row that needs root throws when the runner is not root: the row skips, saying why.
@@ -1166,14 +1155,17 @@ TEST(DbFile, OfTwoMembersOpeningATeamsDatabaseAtOnceExactlyOneWrites)
 
 namespace {
 
-// The drafts of the lock file of the database at `path` beside it: "<name>-lock.tmp.<pid>.<n>".
+// The drafts of the lock file of the database at `path`, and of its takeover's guard, that bear a
+// name beside it.
 std::vector<std::string> lockFileDrafts(const fs::path& path)
 {
     std::vector<std::string> drafts;
-    const std::string draft = path.filename().string() + "-lock.tmp.";
-    for (const auto& entry : fs::directory_iterator(path.parent_path()))
-        if (entry.path().filename().string().starts_with(draft))
-            drafts.push_back(entry.path().filename().string());
+    const std::string lockFile = path.filename().string() + "-lock";
+    for (const auto& entry : fs::directory_iterator(path.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(lockFile) && name != lockFile && name != lockFile + "-takeover")
+            drafts.push_back(name);
+    }
     return drafts;
 }
 
@@ -1324,16 +1316,17 @@ TEST(DbFile, ALockFileReplacedWhileAMemberOpensTheDatabaseIsLookedForAgain)
     }
 }
 
-// A draft of the lock file that a program killed as it made it left beside the database is
-// removed by the next open of the database, File > OpenDB or an import, as a leftover lock file
-// is, on a local disk and in an NFS folder (where the test program's statfs and flock answer as
-// an NFS client does): its maker holds it while it makes it, so that a draft being made now
-// stays, as does one that this user may not remove, neither of which stops the open.
+// A program killed as it makes the lock file of a database leaves no name beside it on a local
+// disk, where its draft has none; in an NFS folder (where the test program's statfs, flock and
+// open answer as an NFS client does), whose file system makes no file without a name, it leaves
+// its draft, which the next open of the database, File > OpenDB or an import, removes once its
+// maker is gone. A draft being made now stays, as does one that this user may not remove, and
+// neither stops the open.
 TEST(DbFile, ADraftOfTheLockFileThatAKilledProgramLeftIsRemovedByTheNextOpen)
 {
     const struct {
         const char* name;
-        bool network;
+        bool network;     // an NFS folder, where the draft has a name; else a local one
         bool team;        // a team's sticky folder: the maker is Anna, the next to open Bruno
         bool killed;      // else the maker is still making it while the next opens
         bool importing;   // the next locks the database to replace it, as an import does first
@@ -1343,9 +1336,9 @@ TEST(DbFile, ADraftOfTheLockFileThatAKilledProgramLeftIsRemovedByTheNextOpen)
         {"a local folder, imported over next", false, false, true, true, false},
         {"an NFS folder, opened next", true, false, true, false, false},
         {"an NFS folder, imported over next", true, false, true, true, false},
-        {"a local folder, the draft still being made", false, false, false, false, true},
+        {"a local folder, the draft still being made", false, false, false, false, false},
         {"an NFS folder, the draft still being made", true, false, false, true, true},
-        {"a team's sticky folder, the draft another member's", false, true, true, false, true},
+        {"a team's sticky NFS folder, the draft another member's", true, true, true, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1361,7 +1354,7 @@ TEST(DbFile, ADraftOfTheLockFileThatAKilledProgramLeftIsRemovedByTheNextOpen)
             network = std::make_unique<testing_support::NetworkFolder>(folder);
         StoppedOpener maker(path, row.team ? kAnna : kRoot, [&] { testing_support::stopAtNextLinkInto(folder); });
         ASSERT_TRUE(maker.stopped());
-        ASSERT_EQ(lockFileDrafts(path).size(), 1u) << "its draft";
+        ASSERT_EQ(lockFileDrafts(path).size(), row.network ? 1u : 0u) << "its draft";
         if (row.killed)
             maker.kill();
 
@@ -1383,10 +1376,9 @@ TEST(DbFile, ADraftOfTheLockFileThatAKilledProgramLeftIsRemovedByTheNextOpen)
             EXPECT_EQ(maker.goOn(), "opened 1") << "its maker goes on making its lock file";
             EXPECT_EQ(lockFileDrafts(path).size(), 0u) << "its maker's own";
         }
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (!entry.path().filename().string().starts_with("notices.mdb-lock.tmp."))
-                names.push_back(entry.path().filename().string());
-        EXPECT_EQ(names, std::vector<std::string>{"notices.mdb"});
+        std::set<std::string> names = testing_support::filesIn(folder);
+        for (const std::string& draft : lockFileDrafts(path))
+            names.erase(draft);
+        EXPECT_EQ(names, std::set<std::string>{"notices.mdb"});
     }
 }
