@@ -457,6 +457,63 @@ TEST(CopyTemplateDB, TheOldLogGoesOnlyWithTheOldFile)
     }
 }
 
+// An import killed as it copies the template over a database leaves the database as it was and,
+// on a local disk, no name beside it; in an NFS folder (where the test program's statfs, flock and
+// open answer as an NFS client does) it leaves its copy under a name of its own, which the next
+// import into that database removes. A link that another left where an earlier version made its
+// copy ("<name>.tmp.<process>") is neither followed nor removed.
+TEST(CopyTemplateDB, AnImportKilledAsItCopiesLeavesNoNameOrOneTheNextImportRemoves)
+{
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "an NFS folder" : "a local folder");
+        TempDir dir;
+        const fs::path path = copied(dir.path());
+        std::ofstream(path, std::ios::app) << "earlier";
+        const std::string earlier = testing_support::readFile(path);
+        const fs::path victim = dir.write("victim.txt", "mine");
+        std::unique_ptr<testing_support::NetworkFolder> nfs;
+        if (network)
+            nfs = std::make_unique<testing_support::NetworkFolder>(dir.path());
+        const std::set<std::string> before = testing_support::filesIn(dir.path());
+        testing_support::StoppingChild importer([&](testing_support::StoppingChild&) {
+            fs::create_symlink(victim, path.string() + ".tmp." + std::to_string(::getpid()));
+            // Asked once its copy is made, before the copy takes the file's place.
+            testing_support::stopAtNextLookAt(path.string() + "-journal");
+            platform::Report report;
+            database::DbLock lock;
+            if (database::lockDB(path.string(), lock, "copyTemplateDB", report))
+                (void)database::copyTemplateDB(path.string(), report, templateDb());
+        });
+        ASSERT_TRUE(importer.stoppedItself()) << "the copy was made";
+        ASSERT_TRUE(importer.kill());
+        EXPECT_TRUE(testing_support::readFile(path) == earlier) << "the database was changed";
+        EXPECT_TRUE(testing_support::readFile(victim) == "mine") << "the link was followed";
+        std::set<std::string> left = testing_support::filesIn(dir.path());
+        std::string link;
+        for (const std::string& name : left)
+            if (!before.count(name) && fs::is_symlink(dir.path() / name))
+                link = name;
+        ASSERT_FALSE(link.empty()) << "the link beside it";
+        std::erase_if(left, [&](const std::string& name) {
+            return before.count(name) || name == link || name == "notices.mdb-lock";  // the killed one's lock
+        });
+        EXPECT_EQ(left.size(), network ? 1u : 0u) << "the copy under a name of its own";
+
+        const std::string next = runInChild([&] {
+            platform::Report report;
+            database::DbLock lock;
+            std::printf("%d", database::lockDB(path.string(), lock, "copyTemplateDB", report) &&
+                                  database::copyTemplateDB(path.string(), report, templateDb()));
+        }).output;
+        EXPECT_EQ(next, "1");
+        std::set<std::string> after = before;
+        after.insert(link);
+        EXPECT_EQ(testing_support::filesIn(dir.path()), after);
+        EXPECT_TRUE(testing_support::readFile(path) == testing_support::readFile(templateDb())) << "not replaced";
+        EXPECT_TRUE(testing_support::readFile(victim) == "mine") << "the link was followed";
+    }
+}
+
 namespace {
 
 using dbfile::kAccessAclAttribute;
