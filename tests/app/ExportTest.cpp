@@ -283,9 +283,7 @@ TEST(Export, TheNextExportRemovesWhatAKilledOneLeftOfItsFile)
         const std::string database = f.state.dbFileName;
         const auto target = f.dir.path() / "batch.upd";
         f.state.dbConnection.close();
-        std::unique_ptr<testing_support::NetworkFolder> nfs;
-        if (network)
-            nfs = std::make_unique<testing_support::NetworkFolder>(f.dir.path());
+        const auto nfs = testing_support::networkFolderIf(network, f.dir.path());
         const std::set<std::string> before = testing_support::filesIn(f.dir.path());
 
         StoppingChild exporter([&](StoppingChild& self) {
@@ -299,10 +297,8 @@ TEST(Export, TheNextExportRemovesWhatAKilledOneLeftOfItsFile)
             (void)app::writeDBToElectFile(target.string(), state, prompter);
         });
         ASSERT_TRUE(exporter.stopped()) << "the export reached the message";
-        std::vector<std::string> parts;
-        for (const std::string& name : testing_support::filesIn(f.dir.path()))
-            if (!before.count(name) && !name.starts_with("batch.mdb"))
-                parts.push_back(name);
+        std::vector<std::string> parts = testing_support::madeSince(before, f.dir.path());
+        std::erase_if(parts, [](const std::string& name) { return name.starts_with("batch.mdb"); });
         ASSERT_EQ(parts.size(), network ? 1u : 0u) << "the export's file under a name of its own";
         ASSERT_TRUE(exporter.kill());
         // Beside it, what killed writers left of other files, named as it is, and a user's files.

@@ -927,9 +927,7 @@ TEST(Import, TheNextImportRemovesTheReportAKilledOneLeft)
     for (const bool network : {false, true}) {
         SCOPED_TRACE(network ? "a network folder" : "a local folder");
         ImportFixture f;
-        std::unique_ptr<testing_support::NetworkFolder> nfs;
-        if (network)
-            nfs = std::make_unique<testing_support::NetworkFolder>(f.dir.path());
+        const auto nfs = testing_support::networkFolderIf(network, f.dir.path());
         const std::string text = noticeFile({kSound, kTelevision, kSoundAgain});
         const auto file = f.dir.write("batch.txt", text);
         const std::set<std::string> before = testing_support::filesIn(f.dir.path());
@@ -941,10 +939,8 @@ TEST(Import, TheNextImportRemovesTheReportAKilledOneLeft)
             (void)app::importTextFile(file.string(), state, status, quiet, {"", testing_support::templateDb()});
         });
         ASSERT_TRUE(importer.stopped()) << "the import reached its second notice";
-        std::vector<std::string> parts;
-        for (const std::string& name : testing_support::filesIn(f.dir.path()))
-            if (!before.count(name) && !name.starts_with("batch.mdb"))
-                parts.push_back(name);
+        std::vector<std::string> parts = testing_support::madeSince(before, f.dir.path());
+        std::erase_if(parts, [](const std::string& name) { return name.starts_with("batch.mdb"); });
         ASSERT_EQ(parts.size(), network ? 1u : 0u) << "the report under a name of its own";
         ASSERT_TRUE(importer.kill());
         // What killed imports left of other reports, named as it is, and a user's files.

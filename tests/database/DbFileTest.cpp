@@ -205,9 +205,7 @@ std::string openThere(const Place& place, const fs::path& folder, const fs::path
             std::printf("cannot become user %u", place.user.uid);
             return;
         }
-        std::unique_ptr<testing_support::NetworkFolder> network;
-        if (place.network)
-            network = std::make_unique<testing_support::NetworkFolder>(folder);
+        const auto network = testing_support::networkFolderIf(place.network, folder);
         const database::DbFile asked = dbfile::examineDbFile(path.string());
         platform::Report report;
         db::Connection conn;
@@ -471,9 +469,7 @@ TEST(CopyTemplateDB, AnImportKilledAsItCopiesLeavesNoNameOrOneTheNextImportRemov
         std::ofstream(path, std::ios::app) << "earlier";
         const std::string earlier = testing_support::readFile(path);
         const fs::path victim = dir.write("victim.txt", "mine");
-        std::unique_ptr<testing_support::NetworkFolder> nfs;
-        if (network)
-            nfs = std::make_unique<testing_support::NetworkFolder>(dir.path());
+        const auto nfs = testing_support::networkFolderIf(network, dir.path());
         const std::set<std::string> before = testing_support::filesIn(dir.path());
         testing_support::StoppingChild importer([&](testing_support::StoppingChild&) {
             fs::create_symlink(victim, path.string() + ".tmp." + std::to_string(::getpid()));
@@ -488,14 +484,14 @@ TEST(CopyTemplateDB, AnImportKilledAsItCopiesLeavesNoNameOrOneTheNextImportRemov
         ASSERT_TRUE(importer.kill());
         EXPECT_TRUE(testing_support::readFile(path) == earlier) << "the database was changed";
         EXPECT_TRUE(testing_support::readFile(victim) == "mine") << "the link was followed";
-        std::set<std::string> left = testing_support::filesIn(dir.path());
-        std::string link;
-        for (const std::string& name : left)
-            if (!before.count(name) && fs::is_symlink(dir.path() / name))
-                link = name;
-        ASSERT_FALSE(link.empty()) << "the link beside it";
+        std::vector<std::string> left = testing_support::madeSince(before, dir.path());
+        const auto link = std::find_if(left.begin(), left.end(), [&](const std::string& name) {
+            return fs::is_symlink(dir.path() / name);
+        });
+        ASSERT_NE(link, left.end()) << "the link beside it";
+        const std::string linkName = *link;
         std::erase_if(left, [&](const std::string& name) {
-            return before.count(name) || name == link || name == "notices.mdb-lock";  // the killed one's lock
+            return name == linkName || name == "notices.mdb-lock";  // the killed one's lock file
         });
         EXPECT_EQ(left.size(), network ? 1u : 0u) << "the copy under a name of its own";
 
@@ -507,7 +503,7 @@ TEST(CopyTemplateDB, AnImportKilledAsItCopiesLeavesNoNameOrOneTheNextImportRemov
         }).output;
         EXPECT_EQ(next, "1");
         std::set<std::string> after = before;
-        after.insert(link);
+        after.insert(linkName);
         EXPECT_EQ(testing_support::filesIn(dir.path()), after);
         EXPECT_TRUE(testing_support::readFile(path) == testing_support::readFile(templateDb())) << "not replaced";
         EXPECT_TRUE(testing_support::readFile(victim) == "mine") << "the link was followed";
@@ -848,7 +844,7 @@ std::unique_ptr<testing_support::NetworkFolder> memberChild(mode_t mask, const f
 {
     ::alarm(30);
     ::umask(mask);
-    return network.empty() ? nullptr : std::make_unique<testing_support::NetworkFolder>(network);
+    return testing_support::networkFolderIf(!network.empty(), network);
 }
 
 // An instance of the program that `user` runs in a child process: it opens the database at
@@ -931,9 +927,7 @@ private:
 std::string asSecondInstance(const fs::path& path, const User& user, const fs::path& network)
 {
     return runInChild([&] {
-        std::unique_ptr<testing_support::NetworkFolder> nfs;
-        if (!network.empty())
-            nfs = std::make_unique<testing_support::NetworkFolder>(network);
+        const auto nfs = testing_support::networkFolderIf(!network.empty(), network);
         if (!become(user)) {
             std::printf("cannot become user %u", user.uid);
             return;
@@ -953,9 +947,7 @@ std::string asSecondInstance(const fs::path& path, const User& user, const fs::p
 std::string lockedToReplace(const fs::path& path, const User& user, const fs::path& network)
 {
     return runInChild([&] {
-        std::unique_ptr<testing_support::NetworkFolder> nfs;
-        if (!network.empty())
-            nfs = std::make_unique<testing_support::NetworkFolder>(network);
+        const auto nfs = testing_support::networkFolderIf(!network.empty(), network);
         platform::Report report;
         database::DbLock lock;
         std::printf("%d", become(user) && database::lockDB(path.string(), lock, "copyTemplateDB", report));
@@ -1406,9 +1398,7 @@ TEST(DbFile, ADraftOfTheLockFileThatAKilledProgramLeftIsRemovedByTheNextOpen)
         TempDir dir;
         const fs::path path = row.team ? teamDatabase(dir, 03775, 0664) : copied(dir.path());
         const fs::path folder = path.parent_path();
-        std::unique_ptr<testing_support::NetworkFolder> network;
-        if (row.network)
-            network = std::make_unique<testing_support::NetworkFolder>(folder);
+        const auto network = testing_support::networkFolderIf(row.network, folder);
         StoppedOpener maker(path, row.team ? kAnna : kRoot, [&] { testing_support::stopAtNextLinkInto(folder); });
         ASSERT_TRUE(maker.stopped());
         ASSERT_EQ(lockFileDrafts(path).size(), row.network ? 1u : 0u) << "its draft";

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 using namespace notice;
+using testing_support::madeSince;
 using testing_support::readNotice;
 using testing_support::StoppingChild;
 using testing_support::TempDir;
@@ -164,9 +165,7 @@ TEST(NoticeFileOutput, AnAbandonedFileLeavesTheEarlierOneInPlace)
     for (const bool network : {false, true}) {
         SCOPED_TRACE(network ? "a network folder" : "a local folder");
         TempDir dir;
-        std::unique_ptr<testing_support::NetworkFolder> nfs;
-        if (network)
-            nfs = std::make_unique<testing_support::NetworkFolder>(dir.path());
+        const auto nfs = testing_support::networkFolderIf(network, dir.path());
         const auto path = dir.write("old.upd", "earlier");
         {
             NoticeFileOutput out;
@@ -191,9 +190,7 @@ TEST(NoticeFileOutput, ANewFileNeverReplacesOneThatAppeared)
     for (const bool network : {false, true}) {
         SCOPED_TRACE(network ? "a network folder" : "a local folder");
         TempDir dir;
-        std::unique_ptr<testing_support::NetworkFolder> nfs;
-        if (network)
-            nfs = std::make_unique<testing_support::NetworkFolder>(dir.path());
+        const auto nfs = testing_support::networkFolderIf(network, dir.path());
         NoticeFileOutput out;
         std::string error;
         ASSERT_TRUE(out.open((dir.path() / "report.txt").string(), error));
@@ -271,15 +268,6 @@ std::unique_ptr<StoppingChild> stoppedWriter(const fs::path& target, const Write
     return child;
 }
 
-// The names in `folder` that are not among `before`.
-std::vector<std::string> madeSince(const std::set<std::string>& before, const fs::path& folder)
-{
-    std::vector<std::string> made;
-    const std::set<std::string> now = testing_support::filesIn(folder);
-    std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(made));
-    return made;
-}
-
 bool isThere(const fs::path& path)
 {
     std::error_code ec;
@@ -331,9 +319,7 @@ TEST(NoticeFileOutput, AWriterKilledBeforeItsFileIsInPlaceLeavesNoNameOrOneTheNe
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         TempDir dir;
-        std::unique_ptr<testing_support::NetworkFolder> nfs;
-        if (row.network)
-            nfs = std::make_unique<testing_support::NetworkFolder>(dir.path());
+        const auto nfs = testing_support::networkFolderIf(row.network, dir.path());
         const fs::path target = row.writer.replace ? dir.write("out.upd", "earlier") : dir.path() / "out.upd";
         const std::set<std::string> before = testing_support::filesIn(dir.path());
         bool stopped = false;
@@ -407,9 +393,7 @@ TEST(NoticeFileOutput, ASweepRemovesOnlyWhatKilledWritersOfThisMachineLeftOfItsT
             ASSERT_EQ(::chown(folder.c_str(), 0, testing_support::kTeam), 0);
             ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
         }
-        std::unique_ptr<testing_support::NetworkFolder> nfs;
-        if (place == Place::Network)
-            nfs = std::make_unique<testing_support::NetworkFolder>(folder);
+        const auto nfs = testing_support::networkFolderIf(place == Place::Network, folder);
         const testing_support::User& member = team ? testing_support::kAnna : testing_support::kRoot;
         const auto linked = dir.write("linked.txt", "kept");
         std::vector<std::string> names;

@@ -134,4 +134,9 @@ void NetworkFolder::lockAsAnotherMachine()
     s_anotherMachine = true;
 }
 
+std::unique_ptr<NetworkFolder> networkFolderIf(bool network, const std::filesystem::path& folder)
+{
+    return network ? std::make_unique<NetworkFolder>(folder) : nullptr;
+}
+
 }  // namespace testing_support

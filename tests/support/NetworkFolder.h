@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 namespace testing_support {
 
@@ -24,5 +25,8 @@ public:
     NetworkFolder(const NetworkFolder&) = delete;
     NetworkFolder& operator=(const NetworkFolder&) = delete;
 };
+
+/// The NetworkFolder of `folder` when `network`, else none.
+std::unique_ptr<NetworkFolder> networkFolderIf(bool network, const std::filesystem::path& folder);
 
 }  // namespace testing_support
