@@ -21,8 +21,8 @@
 namespace platform {
 namespace {
 
-// What comes between a target's name and its draft's maker: "<target>.part-<process>-<its
-// start>-<n>@<machine>".
+// What comes between a target's name and its draft's maker, and before its maker's machine:
+// "<target>.part-<process>-<start>-<n>@<machine>".
 constexpr std::string_view kPartMark = ".part-";
 constexpr char kMachineMark = '@';
 

@@ -12,7 +12,7 @@ namespace platform {
 // (O_TMPFILE), so that a writer killed meanwhile leaves nothing; elsewhere (NFS, SMB), and for
 // the moment between naming it and renaming it over a file it replaces, it bears a name no user
 // picks that says which process of which machine made it:
-// "<target>.part-<process>-<its start>-<n>@<machine>". A later sweep on that machine removes such a
+// "<target>.part-<process>-<start>-<n>@<machine>". A later sweep on that machine removes such a
 // file once that process is gone (removeLeftovers). Move-only.
 class FileDraft {
 public:

@@ -24,10 +24,10 @@ struct Replaced {
 };
 
 /// Puts a copy of the file `source` where `path` leads (the file a symbolic link names, not the
-/// link): made beside it as a draft (platform::FileDraft), flushed to the disk, given the access
-/// of a file it replaces (giveAccessOf) and renamed into its place. The journal of a file replaced ("-wal",
-/// "-shm", "-journal") is set aside first, so that it is never replayed onto the copy nor lost
-/// while that file stays, and removed once the copy is in place; when the copy cannot take the
+/// link): made beside it as a draft (platform::FileDraft), flushed to the disk, given the access of
+/// a file it replaces (giveAccessOf) and renamed into its place. The journal of a file replaced
+/// ("-wal", "-shm", "-journal") is set aside first, so that it is never replayed onto the copy nor
+/// lost while that file stays, and removed once the copy is in place; when the copy cannot take the
 /// file's place, the file is left as it was with its journal.
 Replaced replaceWithCopy(const std::filesystem::path& source, const std::string& path);
 
