@@ -1,6 +1,7 @@
 #include "database/DbLock.h"
 
 #include "database/NoticeOperation.h"
+#include "database/file/FileReplace.h"
 #include "database/sqlite/Error.h"
 #include "notice/FieldUtils.h"
 #include "platform/Report.h"
@@ -178,6 +179,8 @@ bool lockDB(const DbFile& db, const std::string& path, DbLock& lock, const std::
         return refuse(db::kErrCantOpen, unwritableFolder(db, path), procedure, report);
     const std::string lockFile = db.lockFile();
     dbfile::FileLock::removeLeftoverDrafts(lockFile);
+    if (purpose == LockFor::Replacing)
+        dbfile::removeLeftoverCopies(db.file);
     // Whoever may write the database may lock it; a database an import is still making has none.
     const std::string like = db.kind == DbFile::Kind::Regular ? db.file : std::string();
     dbfile::FileLock::Outcome outcome = lock.name.acquire(lockFile, like);

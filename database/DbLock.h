@@ -50,7 +50,9 @@ enum class LockFor { Replacing, Opening };
 /// database this user may not replace (another user's that they may only read), or whose
 /// folder they may not write (read-only media too), where the new file would be made, is
 /// refused when replacing, before any lock is taken. The drafts of its lock file that a
-/// program killed while making them left are removed (FileLock::removeLeftoverDrafts).
+/// program killed while making them left are removed (FileLock::removeLeftoverDrafts), and
+/// when replacing those of copies of the template an import killed while making them left
+/// (dbfile::removeLeftoverCopies).
 [[nodiscard]] bool lockDB(const std::string& path, DbLock& lock, const std::string& procedure,
                           platform::Report& report, LockFor purpose = LockFor::Replacing);
 /// The same for a file already asked.

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "platform/FileDraft.h"
+
 #include <cstddef>
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace notice {
 
 // An electronic notice file being written: Windows-1252 text with CR LF line ends. The text
-// goes to a temporary file beside the target ("<target>.partXXXXXX"), which replaces the target
-// only on commit, so an export that stops half-way leaves any earlier file as it was. The writer
-// holds a lock on the temporary file while it exists, so that one a killed writer left is told
-// from one being written (removeLeftovers).
+// goes to a draft beside the target (platform::FileDraft), which takes the target's place only
+// on commit, so an export that stops half-way leaves any earlier file as it was, and a writer
+// killed meanwhile leaves no name, or one that the next sweep of its folder on its machine
+// removes (FileDraft::removeLeftovers).
 class NoticeFileOutput {
 public:
     NoticeFileOutput() = default;
@@ -38,18 +38,11 @@ public:
     /// Characters written as "?" so far.
     std::size_t replaced() const { return m_replaced; }
 
-    /// Removes the temporary files in `folder` (the current one when empty) that writers killed
-    /// before their commit left of the targets whose file names `isTarget` accepts. A file that
-    /// its writer still holds, or that cannot be locked, stays, as does anything that is not a
-    /// regular file.
-    static void removeLeftovers(const std::string& folder, const std::function<bool(std::string_view)>& isTarget);
-
 private:
-    std::FILE* m_file = nullptr;
-    int m_held = -1;             // the temporary file, locked while it exists
-    std::vector<char> m_buffer;  // the file's, larger than the standard one
+    std::FILE* m_file = nullptr;  // on a descriptor of its own, closed before the draft is placed
+    platform::FileDraft m_draft;
+    std::vector<char> m_buffer;   // the file's, larger than the standard one
     std::string m_path;
-    std::string m_temp;
     std::size_t m_replaced = 0;
     bool m_failed = false;
 };

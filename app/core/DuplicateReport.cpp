@@ -1,6 +1,7 @@
 #include "app/core/DuplicateReport.h"
 
 #include "notice/FieldUtils.h"
+#include "platform/FileDraft.h"
 #include "platform/SystemInfo.h"
 
 #include <filesystem>
@@ -70,8 +71,8 @@ bool DuplicateReport::open(const std::string& database, const platform::DateTime
     // What imports into this database killed before they kept their report left.
     const std::filesystem::path file(database);
     const std::string stem = std::filesystem::path(file).replace_extension().filename().string();
-    notice::NoticeFileOutput::removeLeftovers(file.parent_path().string(),
-                                              [&](std::string_view name) { return isReportName(name, stem); });
+    platform::FileDraft::removeLeftovers(file.parent_path().string(),
+                                         [&](std::string_view name) { return isReportName(name, stem); });
     m_open = m_out.open(duplicateReportName(database, when), error);
     m_out.writeLine("The report of duplicate notices in " + database);
     m_out.writeLine("with " + caption);

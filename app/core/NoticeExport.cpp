@@ -6,6 +6,7 @@
 #include "notice/NoticeFileOutput.h"
 #include "notice/NoticeFileWriter.h"
 #include "notice/NoticeTextFile.h"
+#include "platform/FileDraft.h"
 #include "platform/Prompter.h"
 #include "platform/SystemInfo.h"
 
@@ -61,8 +62,8 @@ bool writeDBToElectFile(const std::string& path, AppState& state, platform::Prom
     // What exports to this file killed before they were complete left.
     const std::filesystem::path target(path);
     const std::string name = target.filename().string();
-    notice::NoticeFileOutput::removeLeftovers(target.parent_path().string(),
-                                              [&](std::string_view file) { return file == name; });
+    platform::FileDraft::removeLeftovers(target.parent_path().string(),
+                                         [&](std::string_view file) { return file == name; });
     notice::NoticeFileOutput out;
     std::string error;
     if (!out.open(path, error))

@@ -1,9 +1,8 @@
 #include "database/file/FileLock.h"
 
 #include "database/file/FileAccess.h"
+#include "platform/FileDraft.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -14,7 +13,6 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -31,8 +29,6 @@ constexpr auto kTakersWait = std::chrono::seconds(2);
 
 // What the guard of a takeover adds to the name of the lock file it guards.
 constexpr const char* kGuardSuffix = "-takeover";
-// What comes between a file's name and its maker's process and count in the name of its draft.
-constexpr const char* kDraftMark = ".tmp.";
 
 // Whether another open file holds a lock on the open file `fd` that a lock of `type` on the whole
 // of it would meet, which is seen where flock is a byte-range lock. Asked as the open file itself
@@ -64,20 +60,6 @@ bool isAt(int fd, const std::string& path)
            opened.st_ino == named.st_ino;
 }
 
-// Whether `name` is that of a draft of the file named `of`: "<of>.tmp.<pid>.<n>".
-bool isDraftOf(std::string_view name, const std::string& of)
-{
-    const std::string start = of + kDraftMark;
-    if (!name.starts_with(start))
-        return false;
-    const std::string_view numbers = name.substr(start.size());
-    const auto number = [](std::string_view digits) {
-        return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    const auto dot = numbers.find('.');
-    return dot != std::string_view::npos && number(numbers.substr(0, dot)) && number(numbers.substr(dot + 1));
-}
-
 // Waits a moment of a length of its own, so that two takers who met do not meet again.
 void waitAMoment()
 {
@@ -86,53 +68,29 @@ void waitAMoment()
 }
 
 // Makes the file `path`, which must not be there yet, with the access of `like` from the moment
-// it bears that name: made under a name of its own beside it (a draft), given that access, then
+// it bears that name: made as a draft beside it (platform::FileDraft), given that access, then
 // linked to `path`, so that nobody meets it narrower than `like` (a umask of 077, another member
 // opening at the same moment). Where the file system keeps no hard links it is made at `path`
 // itself. A descriptor open for reading and writing, else -1 and errno (EEXIST when a file is
 // there).
 int makeLockFile(const std::string& path, const std::string& like)
 {
-    static std::atomic<unsigned> s_drafts{0};
-    const std::string mine = path + kDraftMark + std::to_string(::getpid()) + ".";
-    for (int tries = 0; tries < 8; ++tries) {
-        const std::string draft = mine + std::to_string(s_drafts++);
-        const int fd = ::open(draft.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST)
-            continue;  // another process of this number left it
-        if (fd < 0)
-            return -1;
-        // Held while it is a draft, so that the next open of the database tells it from the draft
-        // of a maker killed meanwhile, which it removes (removeLeftoverDrafts). One removed before
-        // it was held, or held by such a remover, is made anew.
-        const bool removing = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && refusal(errno) == EWOULDBLOCK;
-        if (removing || !isAt(fd, draft)) {
-            if (isAt(fd, draft))
-                ::unlink(draft.c_str());
-            ::close(fd);
-            continue;
-        }
-        takeAccessOf(fd, like);
-        const int linked = ::link(draft.c_str(), path.c_str()) == 0 ? 0 : errno;
-        ::unlink(draft.c_str());
-        if (linked == 0) {
-            // The lock file is locked as any other is: where flock is a byte-range lock (SMB), a
-            // second one from the same descriptor would meet the first.
-            ::flock(fd, LOCK_UN);
-            return fd;
-        }
-        ::close(fd);
-        if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS) {
-            errno = linked;
-            return -1;
-        }
-        const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (made >= 0)
-            takeAccessOf(made, like);
-        return made;
+    platform::FileDraft draft;
+    if (!draft.make(path, 0666))
+        return -1;
+    takeAccessOf(draft.fd(), like);
+    if (draft.place(path, false))
+        return draft.release();
+    const int linked = errno;
+    draft.drop();
+    if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS) {
+        errno = linked;
+        return -1;
     }
-    errno = EAGAIN;
-    return -1;
+    const int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (made >= 0)
+        takeAccessOf(made, like);
+    return made;
 }
 
 }  // namespace
@@ -180,12 +138,15 @@ FileLock::Outcome FileLock::acquire(const std::string& path, const std::string& 
         if (fd < 0) {
             const int cannotOpen = errno;
             struct stat there {};
-            if (::lstat(path.c_str(), &there) == 0) {
+            const bool isThere = ::lstat(path.c_str(), &there) == 0;
+            // There when it could not be made, gone when opened: let go or taken over meanwhile, and
+            // whatever stands there now is looked for again. A link that names no file stays gone.
+            if (cannotOpen == ENOENT && cannotMake == EEXIST && !(isThere && S_ISLNK(there.st_mode)))
+                continue;
+            if (isThere) {
                 errno = cannotOpen;
                 return Outcome::CannotOpen;
             }
-            if (cannotOpen == ENOENT && cannotMake == EEXIST)
-                continue;  // let go meanwhile
             errno = cannotMake;
             return cannotMake == EACCES || cannotMake == EROFS || cannotMake == EPERM ? Outcome::ReadOnlyFolder
                                                                                       : Outcome::Failed;
@@ -396,24 +357,9 @@ void FileLock::removeLeftoverDrafts(const std::string& path)
 {
     const std::filesystem::path lockFile(path);
     const std::string name = lockFile.filename().string();
-    std::error_code ec;
-    for (std::filesystem::directory_iterator entry(lockFile.parent_path(), ec), end; !ec && entry != end;
-         entry.increment(ec)) {
-        const std::string entryName = entry->path().filename().string();
-        if (!isDraftOf(entryName, name) && !isDraftOf(entryName, name + kGuardSuffix))
-            continue;
-        const std::string draft = entry->path().string();
-        const int fd = ::open(draft.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0)
-            continue;
-        // A shared lock is refused while the maker holds it, in a network folder too, and held it
-        // keeps a maker who has only just made the draft from holding it: that one makes another.
-        struct stat draftStat {};
-        if (::fstat(fd, &draftStat) == 0 && S_ISREG(draftStat.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) == 0 &&
-            isAt(fd, draft))
-            ::unlink(draft.c_str());
-        ::close(fd);
-    }
+    platform::FileDraft::removeLeftovers(lockFile.parent_path().string(), [&](std::string_view target) {
+        return target == name || target == name + kGuardSuffix;
+    });
 }
 
 }  // namespace dbfile

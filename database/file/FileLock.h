@@ -56,10 +56,9 @@ public:
     /// Lets the lock go, removing a lock file of its own; nothing when none is held.
     void release() noexcept;
 
-    /// Removes the drafts of the lock file `path` and of its takeover guard that a process
-    /// killed while making them left beside it ("<path>.tmp.<pid>.<n>"): a draft's maker holds
-    /// it while it exists, so one nobody holds is left over. Drafts being made, and those this
-    /// user cannot open or remove, stay.
+    /// Removes the drafts of the lock file `path` and of its takeover guard that a process of
+    /// this machine killed while making them left beside it (platform::FileDraft): drafts being
+    /// made, another machine's, and those this user cannot remove stay.
     static void removeLeftoverDrafts(const std::string& path);
 
 private:

@@ -1,27 +1,23 @@
 #include "database/file/FileReplace.h"
 
 #include "database/file/DbFile.h"
+#include "platform/FileDraft.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace dbfile {
 
-void copyFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec)
+void copyInto(const std::filesystem::path& from, int out, std::error_code& ec)
 {
     ec.clear();
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         ec.assign(errno, std::generic_category());
-        return;
-    }
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) {
-        ec.assign(errno, std::generic_category());
-        ::close(in);
         return;
     }
     std::vector<char> buf(1 << 16);
@@ -50,8 +46,6 @@ void copyFile(const std::filesystem::path& from, const std::filesystem::path& to
     }
     if (!ec && ::fsync(out) != 0)
         ec.assign(errno, std::generic_category());
-    if (::close(out) != 0 && !ec)
-        ec.assign(errno, std::generic_category());
     ::close(in);
 }
 
@@ -62,20 +56,15 @@ Replaced replaceWithCopy(const std::filesystem::path& source, const std::string&
     r.file = resolvedPath(path);
     const fs::path target(r.file);
     const std::string mine = "." + std::to_string(::getpid());
-    fs::path temp = target;
-    temp += ".tmp" + mine;
     std::error_code& ec = r.error;
-    copyFile(source, temp, ec);
+    platform::FileDraft copy;
+    if (copy.make(r.file, 0666))
+        copyInto(source, copy.fd(), ec);
+    else
+        ec.assign(errno, std::generic_category());
     std::error_code none;
-    if (!ec && fs::is_regular_file(target, none)) {
-        const int copy = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-        if (copy < 0) {
-            ec.assign(errno, std::system_category());
-        } else {
-            r.notGiven = giveAccessOf(copy, r.file, r.notKept, ec);
-            ::close(copy);
-        }
-    }
+    if (!ec && fs::is_regular_file(target, none))
+        r.notGiven = giveAccessOf(copy.fd(), r.file, r.notKept, ec);
     std::vector<std::pair<std::string, std::string>> aside;
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const std::string journal = r.file + suffix;
@@ -86,8 +75,8 @@ Replaced replaceWithCopy(const std::filesystem::path& source, const std::string&
                 aside.emplace_back(journal, journal + ".old" + mine);
         }
     }
-    if (!ec)
-        fs::rename(temp, target, ec);
+    if (!ec && !copy.place(r.file, true))
+        ec.assign(errno, std::generic_category());
     std::error_code ignored;
     for (const auto& [journal, setAside] : aside) {
         if (ec)
@@ -95,11 +84,17 @@ Replaced replaceWithCopy(const std::filesystem::path& source, const std::string&
         else
             fs::remove(setAside, ignored);
     }
-    if (ec) {
-        fs::remove(temp, ignored);
-        r.notKept.clear();
-    }
+    if (ec)
+        r.notKept.clear();  // the copy goes with its draft
     return r;
+}
+
+void removeLeftoverCopies(const std::string& file)
+{
+    const std::filesystem::path path(file);
+    const std::string name = path.filename().string();
+    platform::FileDraft::removeLeftovers(path.parent_path().string(),
+                                         [&](std::string_view target) { return target == name; });
 }
 
 }  // namespace dbfile

@@ -10,10 +10,10 @@
 
 namespace dbfile {
 
-/// Copies the file's bytes to `to`, replacing it, and flushes them to the disk; on failure `ec`
-/// holds the system's own reason (a full disk is "No space left on device") and `to` may be
+/// Copies the file's bytes into the open file `out` and flushes them to the disk; on failure `ec`
+/// holds the system's own reason (a full disk is "No space left on device") and `out` may be
 /// left partly written.
-void copyFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
+void copyInto(const std::filesystem::path& from, int out, std::error_code& ec);
 
 /// How a copy took a file's place, or why it did not.
 struct Replaced {
@@ -24,11 +24,15 @@ struct Replaced {
 };
 
 /// Puts a copy of the file `source` where `path` leads (the file a symbolic link names, not the
-/// link): made beside it under a name of its own, flushed to the disk, given the access of a file
-/// it replaces (giveAccessOf) and renamed into its place. The journal of a file replaced ("-wal",
-/// "-shm", "-journal") is set aside first, so that it is never replayed onto the copy nor lost
-/// while that file stays, and removed once the copy is in place; when the copy cannot take the
+/// link): made beside it as a draft (platform::FileDraft), flushed to the disk, given the access of
+/// a file it replaces (giveAccessOf) and renamed into its place. The journal of a file replaced
+/// ("-wal", "-shm", "-journal") is set aside first, so that it is never replayed onto the copy nor
+/// lost while that file stays, and removed once the copy is in place; when the copy cannot take the
 /// file's place, the file is left as it was with its journal.
 Replaced replaceWithCopy(const std::filesystem::path& source, const std::string& path);
+
+/// Removes the drafts of copies of the file `file` that a process of this machine killed while
+/// making them left beside it (platform::FileDraft::removeLeftovers).
+void removeLeftoverCopies(const std::string& file);
 
 }  // namespace dbfile

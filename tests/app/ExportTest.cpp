@@ -4,12 +4,14 @@
 #include "platform/TextCodec.h"
 #include "support/ChildProcess.h"
 #include "support/ImportFixture.h"
+#include "support/NetworkFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -262,61 +264,63 @@ private:
 
 }  // namespace
 
-// An export killed while it writes leaves its temporary file beside the target; the next export to
-// that file removes it, and what other writers left of other files stays.
+// An export killed while it writes leaves nothing beside the target on a local disk, where its
+// draft has no name. In a network folder (where the test program's statfs, flock and open answer
+// as an NFS client does) it leaves its draft, which the next export to that file removes; what
+// killed writers left of other files stays, as do a user's own files.
 TEST(Export, TheNextExportRemovesWhatAKilledOneLeftOfItsFile)
 {
-    const struct {
-        const char* name;
-        bool removed;
-    } left[] = {
-        {"batch.upd.partAbC123", true},  // as a writer killed earlier left it
-        {"batch.upd.partAbC1234", false},
-        {"batch.upd.part1", false},
-        {"other.upd.partAbC123", false},
-        {"batch_duplicat_report_2005112-957.txt.partAbC123", false},
-    };
-    ImportFixture f;
-    importAndList(f, noticeFile({soundNotice("F", "98.1"), soundNotice("F", "98.2")}));
-    // Too many heights: the reading of the second notice says so, and the export is stopped there,
-    // its file half written.
-    std::string rows;
-    for (int i = 0; i < 37; ++i)
-        rows += std::string(i ? "," : "") + "(2, '" + std::to_string(i % 36 * 10) + "', '1')";
-    ASSERT_TRUE(f.state.dbConnection.exec("INSERT INTO fmtv_ant_hgt (terrakey, azm, eff_hgt) VALUES " + rows));
-    const std::string database = f.state.dbFileName;
-    const auto target = f.dir.path() / "batch.upd";
-    f.state.dbConnection.close();
-    const std::set<std::string> before = testing_support::filesIn(f.dir.path());
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "a network folder" : "a local folder");
+        ImportFixture f;
+        importAndList(f, noticeFile({soundNotice("F", "98.1"), soundNotice("F", "98.2")}));
+        // Too many heights: the reading of the second notice says so, and the export is stopped
+        // there, its file half written.
+        std::string rows;
+        for (int i = 0; i < 37; ++i)
+            rows += std::string(i ? "," : "") + "(2, '" + std::to_string(i % 36 * 10) + "', '1')";
+        ASSERT_TRUE(f.state.dbConnection.exec("INSERT INTO fmtv_ant_hgt (terrakey, azm, eff_hgt) VALUES " + rows));
+        const std::string database = f.state.dbFileName;
+        const auto target = f.dir.path() / "batch.upd";
+        f.state.dbConnection.close();
+        const auto nfs = testing_support::networkFolderIf(network, f.dir.path());
+        const std::set<std::string> before = testing_support::filesIn(f.dir.path());
 
-    StoppingChild exporter([&](StoppingChild& self) {
-        StoppingPrompter prompter(self);
-        app::AppState state;
-        app::GridRows grid;
-        if (!database::OpenDB(database, state.dbConnection, prompter.report()) ||
-            !app::loadGridRows(state.dbConnection, grid))
-            throw std::runtime_error("cannot open " + database);
-        app::buildNtcIndex(state, grid);
-        (void)app::writeDBToElectFile(target.string(), state, prompter);
-    });
-    ASSERT_TRUE(exporter.stopped()) << "the export reached the message";
-    std::vector<std::string> parts;
-    for (const std::string& name : testing_support::filesIn(f.dir.path()))
-        if (name.starts_with("batch.upd.part") && !before.count(name))
-            parts.push_back(name);
-    ASSERT_EQ(parts.size(), 1u) << "the export's temporary file";
-    ASSERT_TRUE(exporter.kill());
-    ASSERT_TRUE(std::filesystem::exists(f.dir.path() / parts[0])) << "left by the kill";
-    for (const auto& l : left)
-        f.dir.write(l.name, "left");
+        StoppingChild exporter([&](StoppingChild& self) {
+            StoppingPrompter prompter(self);
+            app::AppState state;
+            app::GridRows grid;
+            if (!database::OpenDB(database, state.dbConnection, prompter.report()) ||
+                !app::loadGridRows(state.dbConnection, grid))
+                throw std::runtime_error("cannot open " + database);
+            app::buildNtcIndex(state, grid);
+            (void)app::writeDBToElectFile(target.string(), state, prompter);
+        });
+        ASSERT_TRUE(exporter.stopped()) << "the export reached the message";
+        std::vector<std::string> parts = testing_support::madeSince(before, f.dir.path());
+        std::erase_if(parts, [](const std::string& name) { return name.starts_with("batch.mdb"); });
+        ASSERT_EQ(parts.size(), network ? 1u : 0u) << "the export's file under a name of its own";
+        ASSERT_TRUE(exporter.kill());
+        // Beside it, what killed writers left of other files, named as it is, and a user's files.
+        std::vector<std::string> kept = {"batch.upd.partAbC123", "batch.upd.partnumber"};
+        if (network) {
+            const std::string mark = parts[0].substr(target.filename().string().size());
+            kept.push_back("other.upd" + mark);
+            kept.push_back("batch_duplicat_report_2005112-957.txt" + mark);
+        }
+        for (const std::string& name : kept)
+            f.dir.write(name, "left");
 
-    ASSERT_TRUE(database::OpenDB(database, f.state.dbConnection, f.prompter.report()));
-    ASSERT_TRUE(f.state.dbConnection.exec("DELETE FROM fmtv_ant_hgt"));
-    ASSERT_TRUE(app::writeDBToElectFile(target.string(), f.state, f.prompter));
-    EXPECT_FALSE(std::filesystem::exists(f.dir.path() / parts[0]));
-    for (const auto& l : left)
-        EXPECT_EQ(std::filesystem::exists(f.dir.path() / l.name), !l.removed) << l.name;
-    const std::string upd = testing_support::readFile(target);
-    EXPECT_NE(upd.find("t_freq_assgn = 98.2\r\n"), std::string::npos);
-    EXPECT_TRUE(upd.ends_with("<TAIL>\r\nt_num_notices =  2\r\n</TAIL>\r\n\r\n")) << "the whole file";
+        ASSERT_TRUE(database::OpenDB(database, f.state.dbConnection, f.prompter.report()));
+        ASSERT_TRUE(f.state.dbConnection.exec("DELETE FROM fmtv_ant_hgt"));
+        ASSERT_TRUE(app::writeDBToElectFile(target.string(), f.state, f.prompter));
+        for (const std::string& part : parts)
+            EXPECT_FALSE(std::filesystem::exists(f.dir.path() / part)) << part;
+        for (const std::string& name : kept)
+            EXPECT_TRUE(std::filesystem::exists(f.dir.path() / name)) << name;
+        const std::string upd = testing_support::readFile(target);
+        EXPECT_NE(upd.find("t_freq_assgn = 98.2\r\n"), std::string::npos);
+        EXPECT_TRUE(upd.ends_with("<TAIL>\r\nt_num_notices =  2\r\n</TAIL>\r\n\r\n")) << "the whole file";
+        f.state.dbConnection.close();
+    }
 }

@@ -9,6 +9,7 @@
 #include "support/ChildProcess.h"
 #include "support/FailingWrites.h"
 #include "support/ImportFixture.h"
+#include "support/NetworkFolder.h"
 #include "support/NoticeDb.h"
 #include "support/NoticeText.h"
 #include "support/ProcessLimit.h"
@@ -31,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <grp.h>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -1021,7 +1023,7 @@ TEST(Import, AnImportStopsWhenTheProgramIsEnded)
         EXPECT_TRUE(f.prompter.messages.empty());
         EXPECT_TRUE(f.prompter.viewed.empty()) << "the report is not shown";
         for (const auto& entry : std::filesystem::directory_iterator(f.dir.path()))
-            EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+            EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << "no partial file";
     }
 }
 
@@ -1047,65 +1049,74 @@ private:
 
 }  // namespace
 
-// An import killed while it writes its report leaves the report's temporary file beside the
-// database; the next import into that database removes it, and what killed imports left of its
-// other reports, but nothing of another database's or of another name.
+// An import killed while it writes its report leaves nothing beside the database on a local disk,
+// where the report's draft has no name. In a network folder (where the test program's statfs,
+// flock and open answer as an NFS client does) it leaves the draft, which the next import into
+// that database removes, with what killed imports left of its other reports, but nothing of
+// another database's, of another name or a user's.
 TEST(Import, TheNextImportRemovesTheReportAKilledOneLeft)
 {
-    const struct {
-        const char* name;
-        bool removed;
-    } left[] = {
-        {"batch_duplicat_report_2005112-957.txt.partAbC123", true},  // as an import killed earlier left it
-        {"batch_duplicat_report_2005112-957_3.txt.partAbC123", true},
-        {"batch_duplicat_report_2005112-957.txt.partAbC1234", false},
-        {"batch_duplicat_report_2005112-957.txt.part1", false},
-        {"batch_duplicat_report_notes.txt.partAbC123", false},
-        {"batch_duplicat_report_2005112-957_.txt.partAbC123", false},
-        {"other_duplicat_report_2005112-957.txt.partAbC123", false},
-        {"batch.b_duplicat_report_2005112-957.txt.partAbC123", false},
-        {"batch.upd.partAbC123", false},
-        {"batch_duplicat_report_2005112-957.txt", false},
-    };
-    ImportFixture f;
-    const std::string text = noticeFile({kSound, kTelevision, kSoundAgain});
-    const auto file = f.dir.write("batch.txt", text);
-    const std::set<std::string> before = testing_support::filesIn(f.dir.path());
-    testing_support::StoppingChild importer([&](testing_support::StoppingChild& self) {
-        testing_support::ScriptedPrompter quiet;
-        quiet.answers = {true};
-        StoppingStatus status(self, 2);
-        app::AppState state;
-        (void)app::importTextFile(file.string(), state, status, quiet, {"", testing_support::templateDb()});
-    });
-    ASSERT_TRUE(importer.stopped()) << "the import reached its second notice";
-    std::vector<std::string> parts;
-    for (const std::string& name : testing_support::filesIn(f.dir.path()))
-        if (name.find(".part") != std::string::npos && !before.count(name))
-            parts.push_back(name);
-    ASSERT_EQ(parts.size(), 1u) << "the report's temporary file";
-    EXPECT_TRUE(parts[0].starts_with("batch_duplicat_report_")) << parts[0];
-    ASSERT_TRUE(importer.kill());
-    ASSERT_TRUE(std::filesystem::exists(f.dir.path() / parts[0])) << "left by the kill";
-    for (const auto& l : left)
-        f.dir.write(l.name, "left");
-    const std::set<std::string> leftBehind = testing_support::filesIn(f.dir.path());
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "a network folder" : "a local folder");
+        ImportFixture f;
+        const auto nfs = testing_support::networkFolderIf(network, f.dir.path());
+        const std::string text = noticeFile({kSound, kTelevision, kSoundAgain});
+        const auto file = f.dir.write("batch.txt", text);
+        const std::set<std::string> before = testing_support::filesIn(f.dir.path());
+        testing_support::StoppingChild importer([&](testing_support::StoppingChild& self) {
+            testing_support::ScriptedPrompter quiet;
+            quiet.answers = {true};
+            StoppingStatus status(self, 2);
+            app::AppState state;
+            (void)app::importTextFile(file.string(), state, status, quiet, {"", testing_support::templateDb()});
+        });
+        ASSERT_TRUE(importer.stopped()) << "the import reached its second notice";
+        std::vector<std::string> parts = testing_support::madeSince(before, f.dir.path());
+        std::erase_if(parts, [](const std::string& name) { return name.starts_with("batch.mdb"); });
+        ASSERT_EQ(parts.size(), network ? 1u : 0u) << "the report under a name of its own";
+        ASSERT_TRUE(importer.kill());
+        // What killed imports left of other reports, named as it is, and a user's files.
+        const std::string report = "batch_duplicat_report_2005112-957";
+        std::vector<std::pair<std::string, bool>> left = {
+            {report + ".txt.partAbC123", false},
+            {report + ".txt.partnumber", false},
+            {report + ".txt", false},
+        };
+        if (network) {
+            ASSERT_TRUE(parts[0].starts_with("batch_duplicat_report_")) << parts[0];
+            const std::string mark = parts[0].substr(parts[0].find(".txt") + 4);
+            left.insert(left.end(), {
+                                        {report + ".txt" + mark, true},
+                                        {report + "_3.txt" + mark, true},
+                                        {"batch_duplicat_report_notes.txt" + mark, false},
+                                        {report + "_.txt" + mark, false},
+                                        {"other_duplicat_report_2005112-957.txt" + mark, false},
+                                        {"batch.b_duplicat_report_2005112-957.txt" + mark, false},
+                                        {"batch.upd" + mark, false},
+                                    });
+        }
+        for (const auto& [name, removed] : left)
+            f.dir.write(name, "left");
+        const std::set<std::string> leftBehind = testing_support::filesIn(f.dir.path());
 
-    f.prompter.answers = {true, true};  // replacing the killed import's database, the duplicate
-    ASSERT_TRUE(f.import("batch.txt", text));
-    EXPECT_EQ(f.scalar("SELECT count(*) FROM fmtv_terra"), "3");
-    EXPECT_FALSE(std::filesystem::exists(f.dir.path() / parts[0]));
-    for (const auto& l : left)
-        EXPECT_EQ(std::filesystem::exists(f.dir.path() / l.name), !l.removed) << l.name;
-    std::vector<std::string> reports;
-    for (const std::string& name : testing_support::filesIn(f.dir.path()))
-        if (name.starts_with("batch_duplicat_report_") && !leftBehind.count(name))
-            reports.push_back(name);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_TRUE(reports[0].ends_with(".txt")) << reports[0];
-    EXPECT_EQ(reportBody(testing_support::readFile(f.dir.path() / reports[0])),
-              (std::vector<std::string>{"Notice 3 - Notice 1 have the same Freq, Adm and Coord.", " "}))
-        << "the whole report";
+        f.prompter.answers = {true, true};  // replacing the killed import's database, the duplicate
+        ASSERT_TRUE(f.import("batch.txt", text));
+        EXPECT_EQ(f.scalar("SELECT count(*) FROM fmtv_terra"), "3");
+        for (const std::string& part : parts)
+            EXPECT_FALSE(std::filesystem::exists(f.dir.path() / part)) << part;
+        for (const auto& [name, removed] : left)
+            EXPECT_EQ(std::filesystem::exists(f.dir.path() / name), !removed) << name;
+        std::vector<std::string> reports;
+        for (const std::string& name : testing_support::filesIn(f.dir.path()))
+            if (name.starts_with("batch_duplicat_report_") && !leftBehind.count(name))
+                reports.push_back(name);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(reports[0].ends_with(".txt")) << reports[0];
+        EXPECT_EQ(reportBody(testing_support::readFile(f.dir.path() / reports[0])),
+                  (std::vector<std::string>{"Notice 3 - Notice 1 have the same Freq, Adm and Coord.", " "}))
+            << "the whole report";
+        f.state.dbConnection.close();
+    }
 }
 
 // A notice file whose reading fails part way (a bad block: the system's EIO) is not taken for one

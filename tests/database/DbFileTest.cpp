@@ -7,10 +7,11 @@
 #include "database/sqlite/RowWriter.h"
 #include "database/sqlite/Statement.h"
 #include "support/ChildProcess.h"
-#include "support/LinkStop.h"
+#include "support/CallStop.h"
 #include "support/NetworkFolder.h"
 #include "support/NoticeDb.h"
 #include "support/SmallFileSystem.h"
+#include "support/TeamMembers.h"
 #include "support/TestRun.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <fcntl.h>
 #include <linux/posix_acl.h>
 #include <linux/posix_acl_xattr.h>
-#include <grp.h>
 #include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -50,32 +51,20 @@ using testing_support::runInChild;
 using testing_support::templateDb;
 using testing_support::TempDir;
 
-// Users of this machine for the tests; no account is needed to be one.
-struct User {
-    uid_t uid;
-    gid_t gid;
-    std::vector<gid_t> groups;
-};
-constexpr gid_t kTeam = 60000;                   // a group that shares a folder
-const User kRoot{0, 0, {0}};
-const User kNobody{65534, 65534, {65534}};
-const User kAnna{60001, 60001, {kTeam}};         // two members of the team, each with a group of her own
-const User kBruno{60002, 60002, {kTeam}};
-const User kCarla{60003, 60003, {kTeam}};        // a third member
+using testing_support::become;
+using testing_support::kAnna;
+using testing_support::kBruno;
+using testing_support::kCarla;
+using testing_support::kNobody;
+using testing_support::kRoot;
+using testing_support::kTeam;
+using testing_support::User;
 
 // A user without root's rights, which would hide what a file's modes refuse: nobody when the tests
 // run as root, else the runner.
 User unprivileged()
 {
     return ::geteuid() == 0 ? kNobody : User{::geteuid(), ::getegid(), {}};
-}
-
-// Becomes `user` in this (child) process; false when it cannot. Root stands for the runner.
-bool become(const User& user)
-{
-    return user.uid == 0 || user.uid == ::geteuid() ||
-           (::setgroups(user.groups.size(), user.groups.data()) == 0 && ::setgid(user.gid) == 0 &&
-            ::setuid(user.uid) == 0);
 }
 
 // What a row that needs root throws when the runner is not root: the row skips, saying why.
@@ -216,9 +205,7 @@ std::string openThere(const Place& place, const fs::path& folder, const fs::path
             std::printf("cannot become user %u", place.user.uid);
             return;
         }
-        std::unique_ptr<testing_support::NetworkFolder> network;
-        if (place.network)
-            network = std::make_unique<testing_support::NetworkFolder>(folder);
+        const auto network = testing_support::networkFolderIf(place.network, folder);
         const database::DbFile asked = dbfile::examineDbFile(path.string());
         platform::Report report;
         db::Connection conn;
@@ -465,6 +452,61 @@ TEST(CopyTemplateDB, TheOldLogGoesOnlyWithTheOldFile)
             c.othersFile ? std::vector<std::string>{"notices.mdb", "notices.mdb-shm", "notices.mdb-wal"}
                          : std::vector<std::string>{"notices.mdb"};
         EXPECT_EQ(names, left);
+    }
+}
+
+// An import killed as it copies the template over a database leaves the database as it was and,
+// on a local disk, no name beside it; in an NFS folder (where the test program's statfs, flock and
+// open answer as an NFS client does) it leaves its copy under a name of its own, which the next
+// import into that database removes. A link that another left where an earlier version made its
+// copy ("<name>.tmp.<process>") is neither followed nor removed.
+TEST(CopyTemplateDB, AnImportKilledAsItCopiesLeavesNoNameOrOneTheNextImportRemoves)
+{
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "an NFS folder" : "a local folder");
+        TempDir dir;
+        const fs::path path = copied(dir.path());
+        std::ofstream(path, std::ios::app) << "earlier";
+        const std::string earlier = testing_support::readFile(path);
+        const fs::path victim = dir.write("victim.txt", "mine");
+        const auto nfs = testing_support::networkFolderIf(network, dir.path());
+        const std::set<std::string> before = testing_support::filesIn(dir.path());
+        testing_support::StoppingChild importer([&](testing_support::StoppingChild&) {
+            fs::create_symlink(victim, path.string() + ".tmp." + std::to_string(::getpid()));
+            // Asked once its copy is made, before the copy takes the file's place.
+            testing_support::stopAtNextLookAt(path.string() + "-journal");
+            platform::Report report;
+            database::DbLock lock;
+            if (database::lockDB(path.string(), lock, "copyTemplateDB", report))
+                (void)database::copyTemplateDB(path.string(), report, templateDb());
+        });
+        ASSERT_TRUE(importer.stoppedItself()) << "the copy was made";
+        ASSERT_TRUE(importer.kill());
+        EXPECT_TRUE(testing_support::readFile(path) == earlier) << "the database was changed";
+        EXPECT_TRUE(testing_support::readFile(victim) == "mine") << "the link was followed";
+        std::vector<std::string> left = testing_support::madeSince(before, dir.path());
+        const auto link = std::find_if(left.begin(), left.end(), [&](const std::string& name) {
+            return fs::is_symlink(dir.path() / name);
+        });
+        ASSERT_NE(link, left.end()) << "the link beside it";
+        const std::string linkName = *link;
+        std::erase_if(left, [&](const std::string& name) {
+            return name == linkName || name == "notices.mdb-lock";  // the killed one's lock file
+        });
+        EXPECT_EQ(left.size(), network ? 1u : 0u) << "the copy under a name of its own";
+
+        const std::string next = runInChild([&] {
+            platform::Report report;
+            database::DbLock lock;
+            std::printf("%d", database::lockDB(path.string(), lock, "copyTemplateDB", report) &&
+                                  database::copyTemplateDB(path.string(), report, templateDb()));
+        }).output;
+        EXPECT_EQ(next, "1");
+        std::set<std::string> after = before;
+        after.insert(linkName);
+        EXPECT_EQ(testing_support::filesIn(dir.path()), after);
+        EXPECT_TRUE(testing_support::readFile(path) == testing_support::readFile(templateDb())) << "not replaced";
+        EXPECT_TRUE(testing_support::readFile(victim) == "mine") << "the link was followed";
     }
 }
 
@@ -802,7 +844,7 @@ std::unique_ptr<testing_support::NetworkFolder> memberChild(mode_t mask, const f
 {
     ::alarm(30);
     ::umask(mask);
-    return network.empty() ? nullptr : std::make_unique<testing_support::NetworkFolder>(network);
+    return testing_support::networkFolderIf(!network.empty(), network);
 }
 
 // An instance of the program that `user` runs in a child process: it opens the database at
@@ -885,9 +927,7 @@ private:
 std::string asSecondInstance(const fs::path& path, const User& user, const fs::path& network)
 {
     return runInChild([&] {
-        std::unique_ptr<testing_support::NetworkFolder> nfs;
-        if (!network.empty())
-            nfs = std::make_unique<testing_support::NetworkFolder>(network);
+        const auto nfs = testing_support::networkFolderIf(!network.empty(), network);
         if (!become(user)) {
             std::printf("cannot become user %u", user.uid);
             return;
@@ -907,9 +947,7 @@ std::string asSecondInstance(const fs::path& path, const User& user, const fs::p
 std::string lockedToReplace(const fs::path& path, const User& user, const fs::path& network)
 {
     return runInChild([&] {
-        std::unique_ptr<testing_support::NetworkFolder> nfs;
-        if (!network.empty())
-            nfs = std::make_unique<testing_support::NetworkFolder>(network);
+        const auto nfs = testing_support::networkFolderIf(!network.empty(), network);
         platform::Report report;
         database::DbLock lock;
         std::printf("%d", become(user) && database::lockDB(path.string(), lock, "copyTemplateDB", report));
@@ -1166,24 +1204,27 @@ TEST(DbFile, OfTwoMembersOpeningATeamsDatabaseAtOnceExactlyOneWrites)
 
 namespace {
 
-// The drafts of the lock file of the database at `path` beside it: "<name>-lock.tmp.<pid>.<n>".
+// The drafts of the lock file of the database at `path`, and of its takeover's guard, that bear a
+// name beside it.
 std::vector<std::string> lockFileDrafts(const fs::path& path)
 {
     std::vector<std::string> drafts;
-    const std::string draft = path.filename().string() + "-lock.tmp.";
-    for (const auto& entry : fs::directory_iterator(path.parent_path()))
-        if (entry.path().filename().string().starts_with(draft))
-            drafts.push_back(entry.path().filename().string());
+    const std::string lockFile = path.filename().string() + "-lock";
+    for (const auto& entry : fs::directory_iterator(path.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(lockFile) && name != lockFile && name != lockFile + "-takeover")
+            drafts.push_back(name);
+    }
     return drafts;
 }
 
 // An instance of the program that `user` runs in a child process, opening the database at
-// `path`, stopped as it links the lock file it has made under a name of its own (its draft) into
-// place. Killed then, it leaves the draft as a kill at that moment does; let go on, it opens the
+// `path`, stopped at the moments `arm` sets (support/CallStop), the first of them when it is
+// made: killed there, it leaves what a kill at that moment leaves; let go on, it opens the
 // database, says what came of that and closes it.
-class StoppedMaker {
+class StoppedOpener {
 public:
-    StoppedMaker(const fs::path& path, const User& user)
+    StoppedOpener(const fs::path& path, const User& user, const std::function<void()>& arm)
     {
         int out[2];
         if (::pipe(out) != 0)
@@ -1195,7 +1236,7 @@ public:
             ::alarm(30);
             std::string said = "cannot become user " + std::to_string(user.uid);
             if (become(user)) {
-                testing_support::stopAtNextLinkInto(path.parent_path());
+                arm();
                 platform::Report report;
                 db::Connection conn;
                 said = "opened " + std::to_string(database::OpenDB(path.string(), conn, report));
@@ -1209,22 +1250,24 @@ public:
         }
         ::close(out[1]);
         m_out = out[0];
-        int status = 0;
-        m_stopped = ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
-        if (!m_stopped)
-            m_pid = -1;  // ended without making a lock file
+        m_stopped = waitForStop();
     }
-    ~StoppedMaker()
+    ~StoppedOpener()
     {
         kill();
         if (m_out >= 0)
             ::close(m_out);
     }
-    StoppedMaker(const StoppedMaker&) = delete;
-    StoppedMaker& operator=(const StoppedMaker&) = delete;
+    StoppedOpener(const StoppedOpener&) = delete;
+    StoppedOpener& operator=(const StoppedOpener&) = delete;
 
-    /// Whether it stopped at its link, its draft made.
+    /// Whether it stopped at its first moment.
     bool stopped() const { return m_stopped; }
+    /// Lets it go on to its next moment; whether it stopped there.
+    bool next()
+    {
+        return m_pid > 0 && ::kill(m_pid, SIGCONT) == 0 && waitForStop();
+    }
     /// Ends it there, as a crash or SIGKILL does.
     void kill()
     {
@@ -1234,21 +1277,32 @@ public:
         ::waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }
-    /// Lets it go on: what its open came to ("opened 1"), then its messages, one a line.
+    /// Lets it go on to its end: what its open came to ("opened 1"), then its messages, one a line.
     std::string goOn()
     {
         std::string said;
-        if (m_pid <= 0 || ::kill(m_pid, SIGCONT) != 0)
+        if (m_out < 0 || (m_pid > 0 && ::kill(m_pid, SIGCONT) != 0))
             return said;
         char buffer[256];
         for (ssize_t n; (n = ::read(m_out, buffer, sizeof buffer)) > 0;)
             said.append(buffer, std::size_t(n));
-        ::waitpid(m_pid, nullptr, 0);
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
         m_pid = -1;
         return said;
     }
 
 private:
+    // Whether the child stopped; one that ended instead is reaped.
+    bool waitForStop()
+    {
+        int status = 0;
+        if (::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status))
+            return true;
+        m_pid = -1;
+        return false;
+    }
+
     pid_t m_pid = -1;
     int m_out = -1;
     bool m_stopped = false;
@@ -1256,16 +1310,72 @@ private:
 
 }  // namespace
 
-// A draft of the lock file that a program killed as it made it left beside the database is
-// removed by the next open of the database, File > OpenDB or an import, as a leftover lock file
-// is, on a local disk and in an NFS folder (where the test program's statfs and flock answer as
-// an NFS client does): its maker holds it while it makes it, so that a draft being made now
-// stays, as does one that this user may not remove, neither of which stops the open.
+// A lock file that goes from beside the database while a member opens it, after the member met
+// it and before they opened it, and that another instance makes anew before they look again, is
+// looked for again: they are told that the database is open in another instance, never that its
+// lock file cannot be opened and may be deleted, which would let two write. It goes as its holder
+// lets go, or as another member takes it over, left over; in an NFS folder, where the database
+// file's own lock is not taken, the lock file alone keeps the second instance out.
+TEST(DbFile, ALockFileReplacedWhileAMemberOpensTheDatabaseIsLookedForAgain)
+{
+    const struct {
+        const char* name;
+        bool leftover;  // a team's folder, a lock file left over that its members may only read
+    } rows[] = {
+        {"an NFS folder, its holder letting go", false},
+        {"a team's NFS folder, a leftover taken over", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.leftover && ::geteuid() != 0) {
+            testing_support::skipRow(row.name, "the team's users and groups need root");
+            continue;
+        }
+        TempDir dir;
+        const fs::path path = row.leftover ? teamDatabase(dir, 02775, 0664) : copied(dir.path());
+        const fs::path folder = path.parent_path();
+        const std::string lockFile = fs::weakly_canonical(path).string() + "-lock";
+        const User& member = row.leftover ? kBruno : kRoot;
+        const User& other = row.leftover ? kAnna : kRoot;
+        testing_support::NetworkFolder network(folder);
+        std::unique_ptr<Instance> holder;
+        if (row.leftover) {
+            std::ofstream{lockFile};
+            ASSERT_EQ(::chown(lockFile.c_str(), kCarla.uid, kCarla.gid), 0);
+            ASSERT_EQ(::chmod(lockFile.c_str(), 0644), 0);
+        } else {
+            holder = std::make_unique<Instance>(path, other, folder, 1, "F");
+            ASSERT_EQ(holder->said(), "opened 1 read-only 0 saved 1");
+        }
+        StoppedOpener opener(path, member, [&] {
+            testing_support::stopAtNextLinkInto(folder, testing_support::Moment::After);
+            testing_support::stopAtNextLookAt(lockFile);
+        });
+        ASSERT_TRUE(opener.stopped()) << "it met the lock file, making its own";
+        if (holder)
+            holder->close();
+        else
+            ASSERT_TRUE(fs::remove(lockFile));  // the taker's first step
+        ASSERT_FALSE(fs::exists(lockFile));
+        ASSERT_TRUE(opener.next()) << "it looks whether the lock file is there";
+        Instance taker(path, other, folder, 2, "D");
+        ASSERT_EQ(taker.said(), "opened 1 read-only 0 saved 1");
+        EXPECT_EQ(opener.goOn(), "opened 0\nErreur  5:The database " + path.string() +
+                                     " is open in another instance of the program. Close it there first.");
+    }
+}
+
+// A program killed as it makes the lock file of a database leaves no name beside it on a local
+// disk, where its draft has none; in an NFS folder (where the test program's statfs, flock and
+// open answer as an NFS client does), whose file system makes no file without a name, it leaves
+// its draft, which the next open of the database, File > OpenDB or an import, removes once its
+// maker is gone. A draft being made now stays, as does one that this user may not remove, and
+// neither stops the open.
 TEST(DbFile, ADraftOfTheLockFileThatAKilledProgramLeftIsRemovedByTheNextOpen)
 {
     const struct {
         const char* name;
-        bool network;
+        bool network;     // an NFS folder, where the draft has a name; else a local one
         bool team;        // a team's sticky folder: the maker is Anna, the next to open Bruno
         bool killed;      // else the maker is still making it while the next opens
         bool importing;   // the next locks the database to replace it, as an import does first
@@ -1275,9 +1385,9 @@ TEST(DbFile, ADraftOfTheLockFileThatAKilledProgramLeftIsRemovedByTheNextOpen)
         {"a local folder, imported over next", false, false, true, true, false},
         {"an NFS folder, opened next", true, false, true, false, false},
         {"an NFS folder, imported over next", true, false, true, true, false},
-        {"a local folder, the draft still being made", false, false, false, false, true},
+        {"a local folder, the draft still being made", false, false, false, false, false},
         {"an NFS folder, the draft still being made", true, false, false, true, true},
-        {"a team's sticky folder, the draft another member's", false, true, true, false, true},
+        {"a team's sticky NFS folder, the draft another member's", true, true, true, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1288,12 +1398,10 @@ TEST(DbFile, ADraftOfTheLockFileThatAKilledProgramLeftIsRemovedByTheNextOpen)
         TempDir dir;
         const fs::path path = row.team ? teamDatabase(dir, 03775, 0664) : copied(dir.path());
         const fs::path folder = path.parent_path();
-        std::unique_ptr<testing_support::NetworkFolder> network;
-        if (row.network)
-            network = std::make_unique<testing_support::NetworkFolder>(folder);
-        StoppedMaker maker(path, row.team ? kAnna : kRoot);
+        const auto network = testing_support::networkFolderIf(row.network, folder);
+        StoppedOpener maker(path, row.team ? kAnna : kRoot, [&] { testing_support::stopAtNextLinkInto(folder); });
         ASSERT_TRUE(maker.stopped());
-        ASSERT_EQ(lockFileDrafts(path).size(), 1u) << "its draft";
+        ASSERT_EQ(lockFileDrafts(path).size(), row.network ? 1u : 0u) << "its draft";
         if (row.killed)
             maker.kill();
 
@@ -1315,10 +1423,9 @@ TEST(DbFile, ADraftOfTheLockFileThatAKilledProgramLeftIsRemovedByTheNextOpen)
             EXPECT_EQ(maker.goOn(), "opened 1") << "its maker goes on making its lock file";
             EXPECT_EQ(lockFileDrafts(path).size(), 0u) << "its maker's own";
         }
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (!entry.path().filename().string().starts_with("notices.mdb-lock.tmp."))
-                names.push_back(entry.path().filename().string());
-        EXPECT_EQ(names, std::vector<std::string>{"notices.mdb"});
+        std::set<std::string> names = testing_support::filesIn(folder);
+        for (const std::string& draft : lockFileDrafts(path))
+            names.erase(draft);
+        EXPECT_EQ(names, std::set<std::string>{"notices.mdb"});
     }
 }

@@ -127,10 +127,23 @@ bool StoppingChild::stopped()
     return n == 1;
 }
 
+bool StoppingChild::stoppedItself()
+{
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(m_pid, &status, WUNTRACED)) < 0 && errno == EINTR) {
+    }
+    if (waited == m_pid && WIFSTOPPED(status))
+        return true;
+    m_pid = -1;
+    return false;
+}
+
 bool StoppingChild::goOn()
 {
     const char c = 'g';
-    if (m_pid <= 0 || write(m_goOn, &c, 1) != 1)
+    // Told before it is woken, while it cannot yet end and close its end of the pipe.
+    if (m_pid <= 0 || write(m_goOn, &c, 1) != 1 || ::kill(m_pid, SIGCONT) != 0)
         return false;
     const int status = reap();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -32,7 +32,11 @@ public:
     void stopHere();
     /// Waits until the child has stopped; false when it ended first.
     [[nodiscard]] bool stopped();
-    /// Lets the stopped child go on and waits for its end; whether it exited with status 0.
+    /// Waits until the child has stopped itself with SIGSTOP (support/CallStop); false when it
+    /// ended first.
+    [[nodiscard]] bool stoppedItself();
+    /// Lets the stopped child go on, however it stopped, and waits for its end; whether it exited
+    /// with status 0.
     [[nodiscard]] bool goOn();
     /// Kills the child (SIGKILL) and waits for its end; whether the signal ended it.
     [[nodiscard]] bool kill();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -9,13 +10,15 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/statfs.h>
+#include <system_error>
 #include <unistd.h>
 
-// The test program's own statfs and flock come before the C library's for every caller in it,
-// the code under test included; they hand everything outside the folder on to the next ones.
+// The test program's own statfs, flock and open come before the C library's for every caller in
+// it, the code under test included; they hand everything outside the folder on to the next ones.
 namespace {
 
-std::string s_folder;  // with a trailing "/"; "" when none acts as NFS
+std::string s_folder;            // with a trailing "/"; "" when none acts as NFS
+bool s_anotherMachine = false;  // its locks reach no other process here
 
 bool under(const std::string& path)
 {
@@ -61,6 +64,8 @@ extern "C" int flock(int fd, int operation)
     static const auto real = next<int (*)(int, int)>("flock");
     if (!under(pathOf(fd)))
         return real(fd, operation);
+    if (s_anotherMachine)
+        return 0;
     // As the NFS client does it: a byte-range lock on the whole file whose owner is the open file,
     // as an OFD lock's is, of the kind the descriptor allows. fcntl then answers as on NFS, where
     // the server compares owners: F_GETLK, asked as the process, meets this lock too, even from the
@@ -90,6 +95,27 @@ extern "C" int flock(int fd, int operation)
     return -1;
 }
 
+extern "C" int open(const char* path, int flags, ...)
+{
+    static const auto real = next<int (*)(const char*, int, ...)>("open");
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    // The NFS client makes no file without a name.
+    if ((flags & O_TMPFILE) == O_TMPFILE && !s_folder.empty()) {
+        std::error_code ec;
+        if (under(std::filesystem::weakly_canonical(path, ec).string() + "/")) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+    }
+    return real(path, flags, mode);
+}
+
 namespace testing_support {
 
 NetworkFolder::NetworkFolder(const std::filesystem::path& folder)
@@ -100,6 +126,17 @@ NetworkFolder::NetworkFolder(const std::filesystem::path& folder)
 NetworkFolder::~NetworkFolder()
 {
     s_folder.clear();
+    s_anotherMachine = false;
+}
+
+void NetworkFolder::lockAsAnotherMachine()
+{
+    s_anotherMachine = true;
+}
+
+std::unique_ptr<NetworkFolder> networkFolderIf(bool network, const std::filesystem::path& folder)
+{
+    return network ? std::make_unique<NetworkFolder>(folder) : nullptr;
 }
 
 }  // namespace testing_support

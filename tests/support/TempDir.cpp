@@ -1,6 +1,8 @@
 #include "TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -44,6 +46,14 @@ std::set<std::string> filesIn(const std::filesystem::path& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
+}
+
+std::vector<std::string> madeSince(const std::set<std::string>& before, const std::filesystem::path& folder)
+{
+    std::vector<std::string> made;
+    const std::set<std::string> now = filesIn(folder);
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(made));
+    return made;
 }
 
 }  // namespace testing_support

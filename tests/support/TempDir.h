@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -27,5 +28,7 @@ std::string readFile(const std::filesystem::path& path);
 
 /// The names of the files in a folder.
 std::set<std::string> filesIn(const std::filesystem::path& folder);
+/// The names of the files in a folder that are not among `before`, in order.
+std::vector<std::string> madeSince(const std::set<std::string>& before, const std::filesystem::path& folder);
 
 }  // namespace testing_support
