@@ -35,7 +35,7 @@ bool NoticeFileOutput::open(const std::string& path, std::string& error)
     m_buffer.resize(std::size_t(1) << 20);
     std::setvbuf(m_file, m_buffer.data(), _IOFBF, m_buffer.size());
     m_replaced = 0;
-    m_failed = false;
+    m_writeError = 0;
     return true;
 }
 
@@ -46,8 +46,10 @@ void NoticeFileOutput::writeLine(const std::string& text)
     std::size_t replaced = 0;
     const std::string bytes = platform::utf8ToCp1252(text, &replaced);
     m_replaced += replaced;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size() || std::fwrite("\r\n", 1, 2, m_file) != 2)
-        m_failed = true;
+    if ((std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size() ||
+         std::fwrite("\r\n", 1, 2, m_file) != 2) &&
+        m_writeError == 0)
+        m_writeError = errno != 0 ? errno : EIO;  // its own reason, whatever later calls leave in errno
 }
 
 bool NoticeFileOutput::commit(std::string& error, bool replace, bool* taken)
@@ -59,12 +61,14 @@ bool NoticeFileOutput::commit(std::string& error, bool replace, bool* taken)
         return false;
     }
     if (m_file) {
-        const bool written = !m_failed && std::fflush(m_file) == 0 && ::fsync(fileno(m_file)) == 0;
-        const int err = errno;
-        const bool closed = std::fclose(m_file) == 0;
+        int failure = m_writeError;
+        if (failure == 0 && (std::fflush(m_file) != 0 || ::fsync(fileno(m_file)) != 0))
+            failure = errno;
+        if (std::fclose(m_file) != 0 && failure == 0)
+            failure = errno;
         m_file = nullptr;
-        if (!written || !closed) {
-            error = "Cannot write " + m_path + ": " + std::strerror(written ? errno : err);
+        if (failure != 0) {
+            error = "Cannot write " + m_path + ": " + std::strerror(failure);
             abandon();
             return false;
         }

@@ -44,7 +44,7 @@ private:
     std::vector<char> m_buffer;   // the file's, larger than the standard one
     std::string m_path;
     std::size_t m_replaced = 0;
-    bool m_failed = false;
+    int m_writeError = 0;  // the errno of the first write that failed
 };
 
 }  // namespace notice

@@ -8,6 +8,7 @@
 #include "database/NoticeRead.h"
 #include "database/NoticeUpdate.h"
 #include "database/sqlite/Statement.h"
+#include "notice/NoticeFileOutput.h"
 #include "platform/TextCodec.h"
 #include "support/ImportFixture.h"
 #include "support/NoticeDb.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -256,6 +258,29 @@ TEST(FullDisk, AnUpdateThatCannotBeWrittenSaysWhyAndKeepsTheStoredNotice)
                                 "SITE 6|2");
                       return false;
                   });
+}
+
+// A file being written (an export, a report) meets the full disk part way, room is freed before
+// its end, and other calls fail meanwhile (a look-up of a file that is not there): the commit names
+// the failed write's own reason, never one that a later call left behind.
+TEST(FullDisk, AFileThatCouldNotBeWrittenPartWayIsRefusedForThatWritesReason)
+{
+    SmallFileSystem fs(4 << 20);
+    SKIP_WITHOUT_MOUNT(fs);
+    fs.leaveFree(1 << 20);
+    const std::string target = (fs.path() / "batch.upd").string();
+    notice::NoticeFileOutput out;
+    std::string error;
+    ASSERT_TRUE(out.open(target, error)) << error;
+    const std::string line(1000, 'x');
+    for (int i = 0; i < 3000; ++i)  // 3 MB through a buffer of 1 MiB: a write meets the full disk
+        out.writeLine(line);
+    fs.leaveFree(8 << 20);
+    struct stat missing {};
+    ASSERT_NE(::stat((fs.path() / "not-there").c_str(), &missing), 0);  // leaves ENOENT behind
+    EXPECT_FALSE(out.commit(error));
+    EXPECT_EQ(error, "Cannot write " + target + ": " + noSpace());
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST(FullDisk, AnExportThatCannotBeWrittenWholeLeavesTheEarlierFile)
